@@ -56,15 +56,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size)
     }
     {
         std::unique_ptr<RalixFarbtransformationsInterface> t(ErzeugeRalixFarbtransformationsInterface1());
-        t->LeseAllePrmBloecke(&liste, 0);
+        // Drawn blocks may be refused, and every later call then works on
+        // what the refusal left: its answer does not matter, only its memory.
+        static_cast<void>(t->LeseAllePrmBloecke(&liste, 0));
         double o[3];
-        t->TransformierePixel(0.2, 0.5, 0.8, &o[0], &o[1], &o[2], 0);
-        t->TransformierePixelMonitor(0.2, 0.5, 0.8, &o[0], &o[1], &o[2]);
+        static_cast<void>(t->TransformierePixel(0.2, 0.5, 0.8, &o[0], &o[1], &o[2], 0));
+        static_cast<void>(t->TransformierePixelMonitor(0.2, 0.5, 0.8, &o[0], &o[1], &o[2]));
         Ebenen e, m;
-        t->Transformiere(&e.m[0], &e.m[1], &e.m[2], 16383, 0);
-        t->TransformiereMonitor(&m.m[0], &m.m[1], &m.m[2], 16383, 0);
+        static_cast<void>(t->Transformiere(&e.m[0], &e.m[1], &e.m[2], 16383, 0));
+        static_cast<void>(t->TransformiereMonitor(&m.m[0], &m.m[1], &m.m[2], 16383, 0));
         ProzessPrmListe2 aus;
-        t->SchreibeAllePrmBloecke(&aus, 0);
+        static_cast<void>(t->SchreibeAllePrmBloecke(&aus, 0));
     }
     {
         RalixFarbraumtransformationsInterface1 r;

@@ -31,7 +31,8 @@ void DurchDieKette(ICCProfileFarbtransformationsInterface1& f)
             ebenen[k][i] = uint16_t((i * 997 + std::size_t(k) * 4001) % 16384);
     }
     CI2Matrix r{4, 5, ebenen[0].data()}, g{4, 5, ebenen[1].data()}, b{4, 5, ebenen[2].data()};
-    f.TransformiereBild(&r, &g, &b, 16383);
+    // Any answer is right for a drawn profile; the sanitizers judge the run.
+    static_cast<void>(f.TransformiereBild(&r, &g, &b, 16383));
 }
 
 } // namespace

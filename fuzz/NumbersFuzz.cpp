@@ -130,27 +130,32 @@ void Setzen(Facade& f, Leser& in)
 {
     int ids[256] = {};
     int anzahl = 0;
+    // The facades answer a full list differently (some with 1 even when all
+    // fit); the count says what was listed.
     if constexpr (requires { f.PrmIdListe(256, &anzahl, ids); })
-        f.PrmIdListe(256, &anzahl, ids);
+        static_cast<void>(f.PrmIdListe(256, &anzahl, ids));
     else
-        f.PrmBlockIds(256, &anzahl, ids);
+        static_cast<void>(f.PrmBlockIds(256, &anzahl, ids));
     if (anzahl <= 0)
         return;
     const int id = ids[in.Byte() % (anzahl > 256 ? 256 : anzahl)];
     int nI = 0, nD = 0;
-    f.PrmGroesse(id, &nI, &nD);
+    if (f.PrmGroesse(id, &nI, &nD) != 0)
+        return;
     if (nI < 0 || nI > 256 || nD < 0 || nD > 256)
         return;
     int iw[256] = {};
     double dw[256] = {};
-    f.HolePrmWerte(id, iw, dw);
+    if (f.HolePrmWerte(id, iw, dw) != 0)
+        return;
     for (int k = in.Byte() % 4; k >= 0; --k) {
         if (nI > 0)
             iw[in.Byte() % nI] = in.Int();
         if (nD > 0 && (in.Byte() & 1))
             dw[in.Byte() % nD] = in.Double();
     }
-    f.SetzePrmWerte(id, iw, dw);
+    // Refusing drawn values is a right answer; the sanitizers judge the rest.
+    static_cast<void>(f.SetzePrmWerte(id, iw, dw));
 }
 
 void Bildalgorithmen(BildAlgorithmenInterface1& f, Bilder& b, Leser& in)
@@ -161,137 +166,139 @@ void Bildalgorithmen(BildAlgorithmenInterface1& f, Bilder& b, Leser& in)
     CI2Matrix* D = &b.d.m;
     int stufen[4] = {};
     static int zaehler[4097];
+    // Drawn numbers may be refused: any answer is right, the sanitizers
+    // judge what each call does with them.
     switch (in.Byte() % 32) {
     case 0: {
         const int n = in.Int();
-        f.Perzentil(n, in.Double(), A, stufen);
+        static_cast<void>(f.Perzentil(n, in.Double(), A, stufen));
         break;
     }
     case 1: {
         const int n = in.Int();
-        f.BayerPerzentil(n, in.Double(), A, stufen);
+        static_cast<void>(f.BayerPerzentil(n, in.Double(), A, stufen));
         break;
     }
     case 2: {
         const int n = in.Int();
-        f.Histogramm(n, A, in.Int() % 4097, zaehler);
+        static_cast<void>(f.Histogramm(n, A, in.Int() % 4097, zaehler));
         break;
     }
     case 3: {
         const int max = in.Int();
-        f.ShadingVerstaerkungsbildBerechnen(max, in.Int(), A, B);
+        static_cast<void>(f.ShadingVerstaerkungsbildBerechnen(max, in.Int(), A, B));
         break;
     }
     case 4: {
         const int s = in.Int();
-        f.ClusterungNachMethode(s, A, B, in.Byte() % 3);
+        static_cast<void>(f.ClusterungNachMethode(s, A, B, in.Byte() % 3));
         break;
     }
     case 5: {
         // Labels of a few regions, so that the merge has work.
         Bild labels(8, 8, in.Byte(), 3);
         int anzahl = 0;
-        f.MinimaClusterVereinigungBild(A, in.Int(), &labels.m, &anzahl, B, 0);
+        static_cast<void>(f.MinimaClusterVereinigungBild(A, in.Int(), &labels.m, &anzahl, B, 0));
         break;
     }
     case 6: {
         const int s = in.Int(), t = in.Int();
-        f.Schwellwert(s, t, in.Int(), A, 0);
+        static_cast<void>(f.Schwellwert(s, t, in.Int(), A, 0));
         break;
     }
     case 7: {
         const int s = in.Int();
-        f.GrauwertShiftLinksBegrenzt(s, in.Int(), A);
+        static_cast<void>(f.GrauwertShiftLinksBegrenzt(s, in.Int(), A));
         break;
     }
     case 8: {
         const int s = in.Int();
-        f.GrauwertShiftRechts(s, A, in.Int());
+        static_cast<void>(f.GrauwertShiftRechts(s, A, in.Int()));
         break;
     }
     case 9: {
         const int o = in.Int(), m = in.Int();
-        f.GrauwertAdditionBegrenzt(o, m, A, in.Int());
+        static_cast<void>(f.GrauwertAdditionBegrenzt(o, m, A, in.Int()));
         break;
     }
     case 10:
-        f.Invertierung(in.Int(), A);
+        static_cast<void>(f.Invertierung(in.Int(), A));
         break;
     case 11: {
         const int z = in.Int(), s = in.Int();
-        f.KehrwertBild(z, s, A, in.Int());
+        static_cast<void>(f.KehrwertBild(z, s, A, in.Int()));
         break;
     }
     case 12:
-        f.BildGewichtetUeberlagern(in.Int(), A, B);
+        static_cast<void>(f.BildGewichtetUeberlagern(in.Int(), A, B));
         break;
     case 13: {
         const int k = in.Int();
-        f.BildVerhaeltnis(k, in.Int(), A, B);
+        static_cast<void>(f.BildVerhaeltnis(k, in.Int(), A, B));
         break;
     }
     case 14:
-        f.BildProduktShift(in.Int(), A, B);
+        static_cast<void>(f.BildProduktShift(in.Int(), A, B));
         break;
     case 15:
-        f.WurzelNormierung(in.Int(), 0, A, B);
+        static_cast<void>(f.WurzelNormierung(in.Int(), 0, A, B));
         break;
     case 16: {
         const int o = in.Int();
-        f.DifferenzX(o, in.Int(), A, B);
+        static_cast<void>(f.DifferenzX(o, in.Int(), A, B));
         break;
     }
     case 17: {
         const int s = in.Int(), y = in.Int();
-        f.Unterabtasten(s, y, in.Int(), C, A);
+        static_cast<void>(f.Unterabtasten(s, y, in.Int(), C, A));
         break;
     }
     case 18: {
         const int s = in.Int(), y = in.Int();
-        f.BinningMittelBayer(s, y, in.Int(), C, A);
+        static_cast<void>(f.BinningMittelBayer(s, y, in.Int(), C, A));
         break;
     }
     case 19: {
         const int s = in.Int(), y = in.Int();
-        f.ZellenAuswahlBayer(s, y, in.Int(), C, A);
+        static_cast<void>(f.ZellenAuswahlBayer(s, y, in.Int(), C, A));
         break;
     }
     case 20: {
         const int p = in.Int();
-        f.HalbierenBayer(p, C, A, in.Int());
+        static_cast<void>(f.HalbierenBayer(p, C, A, in.Int()));
         break;
     }
     case 21:
-        f.KantenMass(A, B, in.Int());
+        static_cast<void>(f.KantenMass(A, B, in.Int()));
         break;
     case 22:
-        f.ZeilenRotation(in.Int(), A);
+        static_cast<void>(f.ZeilenRotation(in.Int(), A));
         break;
     case 23:
-        f.SpaltenRotation(in.Int(), A);
+        static_cast<void>(f.SpaltenRotation(in.Int(), A));
         break;
     case 24:
-        f.FFTBetragsSpektrum(C, D, in.Int());
+        static_cast<void>(f.FFTBetragsSpektrum(C, D, in.Int()));
         break;
     case 25:
-        f.WaveletTransformation2D(C, D, in.Int());
+        static_cast<void>(f.WaveletTransformation2D(C, D, in.Int()));
         break;
     case 26:
-        f.KruemmungsGlaettungMitOffset(in.Int(), A, B, in.Int());
+        static_cast<void>(f.KruemmungsGlaettungMitOffset(in.Int(), A, B, in.Int()));
         break;
     case 27: {
         const int r = in.Int(), k = in.Int(), lo = in.Int();
-        f.ExtremaRichtungen(r, k, lo, in.Int(), A, B);
+        static_cast<void>(f.ExtremaRichtungen(r, k, lo, in.Int(), A, B));
         break;
     }
     case 28:
-        f.GaussZeilenFilterBild(in.Int(), C, D, 0);
+        static_cast<void>(f.GaussZeilenFilterBild(in.Int(), C, D, 0));
         break;
     case 29:
         f.SetGwMax(in.Int());
         break;
     case 30:
-        f.SetAnzahlThreads(in.Int());
+        static_cast<void>(f.SetAnzahlThreads(in.Int()));
         break;
     default:
         Setzen(f, in);
@@ -303,26 +310,27 @@ void Interpolation(RalixInterpolationsInterface1& f, Bilder& b, Leser& in)
 {
     CI2Matrix* A = &b.a.m;
     CI2Matrix* B = &b.b.m;
+    // Drawn numbers may be refused (see above).
     switch (in.Byte() % 4) {
     case 0: {
         // Bit depths outside 1 .. 16 are refused elsewhere; the chunks and
         // the blocks' numbers are what is tried here.
         int offset = 0;
         const int bits = 1 + in.Byte() % 16;
-        f.LNCFilter16Bit(17, &b.e.m, &offset, bits, in.Double());
+        static_cast<void>(f.LNCFilter16Bit(17, &b.e.m, &offset, bits, in.Double()));
         break;
     }
     case 1: {
         static const int kFilter[] = {6002, 6003, 6004, 6005, 6007, 6008, 6009, 6010, 6011, 6016, 6017, 6018, 6019, 6020, 6021, 1};
         CBereich_Offset bereich;
         static_cast<void>(bereich.InitMitOffset(0, 0, 7, 7, 0));  // cannot fail
-        f.RauschFilterEbeneBereich(kFilter[in.Byte() % 16], &bereich, A, B);
+        static_cast<void>(f.RauschFilterEbeneBereich(kFilter[in.Byte() % 16], &bereich, A, B));
         break;
     }
     case 2: {
         static const int kSchaerfe[] = {11002, 11003, 11004, 11005, 11006, 11007, 11008, 11009,
                                         11010, 11011, 11012, 11013, 11014, 11015, 11102, 1};
-        f.SchaerfeFilterEbeneKopie(kSchaerfe[in.Byte() % 16], A, B);
+        static_cast<void>(f.SchaerfeFilterEbeneKopie(kSchaerfe[in.Byte() % 16], A, B));
         break;
     }
     default:
@@ -335,18 +343,19 @@ void Stern(SiemensSternAnalyseInterface1& f, Bilder& b, Leser& in)
 {
     int anzahl = 0, radien[16] = {}, kontraste[16] = {};
     double statistik[4] = {};
+    // Drawn numbers may be refused (see above).
     switch (in.Byte() % 5) {
     case 0:
-        f.ZentrumBestimmen(&b.c.m, in.Byte() % 5);
+        static_cast<void>(f.ZentrumBestimmen(&b.c.m, in.Byte() % 5));
         break;
     case 1:
-        f.KontrastPolarbild(&b.c.m, &b.d.m, 0);
+        static_cast<void>(f.KontrastPolarbild(&b.c.m, &b.d.m, 0));
         break;
     case 2:
-        f.KontrastProfil(&b.c.m, 16, &anzahl, radien, kontraste, in.Byte() % 2);
+        static_cast<void>(f.KontrastProfil(&b.c.m, 16, &anzahl, radien, kontraste, in.Byte() % 2));
         break;
     case 3:
-        f.AufloesungBestimmen(&b.c.m, &b.d.m, statistik, 0);
+        static_cast<void>(f.AufloesungBestimmen(&b.c.m, &b.d.m, statistik, 0));
         break;
     default: {
         // The geometry block of the star's centre and outer point, whose
@@ -380,15 +389,16 @@ void Farbe(RalixFarbmanagementInterface1& f, Leser& in)
     FarbTripelVektor cmf(3);
     FarbTripel xyz;
     const double T = in.Double();
+    // Drawn numbers may be refused (see above).
     switch (in.Byte() % 6) {
     case 0: {
         const int a = in.Int(), e = in.Int();
-        f.ErzeugePlanckSpektrum(T, a, e, in.Int(), v);
+        static_cast<void>(f.ErzeugePlanckSpektrum(T, a, e, in.Int(), v));
         break;
     }
     case 1: {
         const int a = in.Int(), e = in.Int();
-        f.ErzeugeTageslichtSpektrum(T, a, e, in.Int(), v);
+        static_cast<void>(f.ErzeugeTageslichtSpektrum(T, a, e, in.Int(), v));
         break;
     }
     case 2: {

@@ -50,7 +50,7 @@ std::string Blocks(ProzessPrmListe2& list)
     std::string out;
     ProzessPrm b;
     for (int i = 0; i < list.Count(); ++i) {
-        list.GetAt(i, b);
+        static_cast<void>(list.GetAt(i, b));  // i is below Count()
         out += std::string("[") + b.name + "]";
         for (int v : b.OPrm)
             out += " o" + std::to_string(v);
@@ -71,12 +71,13 @@ void RoundDoubles(ProzessPrmListe2& list)
 {
     ProzessPrm b;
     for (int i = 0; i < list.Count(); ++i) {
-        list.GetAt(i, b);
+        static_cast<void>(list.GetAt(i, b));  // i is below Count()
         std::vector<double> d = b.DPrm;
         for (double& v : d)
             v = SixDecimals(v);
-        b.Set(b.OPrmLen, b.OPrm.data(), b.IPrmLen, b.IPrm.data(), int(d.size()), d.data(), b.name);
-        list.ReplaceAt(i, b);
+        // The block's own lengths: nothing to refuse.
+        static_cast<void>(b.Set(b.OPrmLen, b.OPrm.data(), b.IPrmLen, b.IPrm.data(), int(d.size()), d.data(), b.name));
+        static_cast<void>(list.ReplaceAt(i, b));  // i is below Count()
     }
 }
 

@@ -20,7 +20,9 @@ namespace {
 ProzessPrm Block(const char* name, std::vector<int> keys, std::vector<int> ints, std::vector<double> doubles)
 {
     ProzessPrm b;
-    b.Set(int(keys.size()), keys.data(), int(ints.size()), ints.data(), int(doubles.size()), doubles.data(), name);
+    // Lengths from the vectors themselves: nothing to refuse.
+    static_cast<void>(
+        b.Set(int(keys.size()), keys.data(), int(ints.size()), ints.data(), int(doubles.size()), doubles.data(), name));
     return b;
 }
 
@@ -104,7 +106,7 @@ std::vector<Bytes> ParameterWords()
     for (auto& l : Lists()) {
         const int n = l->BinarySize();
         std::vector<int> words(std::size_t(n), 0);
-        l->WriteBinary(n, words.data());
+        static_cast<void>(l->WriteBinary(n, words.data()));  // sized by BinarySize
         Bytes bytes(words.size() * 4);
         std::memcpy(bytes.data(), words.data(), bytes.size());
         out.push_back(bytes);
@@ -128,8 +130,8 @@ std::vector<Bytes> DefectLogs()
     std::vector<Bytes> out;
     const std::string folder = roundtrip::ScratchFolder() + "/";
     for (auto& l : DefectLists()) {
-        l->LogSchreiben("seed.log", folder);
-        out.push_back(roundtrip::ReadBytes(folder + "seed.log"));
+        if (l->LogSchreiben("seed.log", folder) == 0)
+            out.push_back(roundtrip::ReadBytes(folder + "seed.log"));
         l->CBlemishPixel1::LogSchreiben("seed.log", folder);
         out.push_back(roundtrip::ReadBytes(folder + "seed.log"));
     }
@@ -170,14 +172,15 @@ std::vector<Bytes> ColourParameterTexts()
         if (facade == 0)
             management.SchreibeAllePrmBloecke(l, 0);
         else if (facade == 1)
-            transformation->SchreibeAllePrmBloecke(l, 0);
+            // A seed short of a block still starts the fuzzer somewhere.
+            static_cast<void>(transformation->SchreibeAllePrmBloecke(l, 0));
         else
             raum.SchreibeAllePrmBloecke(l, 0);
     }
     auto alle = std::make_unique<ProzessPrmListe2>();
     management.TageslichtAlsLicht(6504.0, 380, 780, 5);
     management.SchreibeAllePrmBloecke(alle.get(), 0);
-    transformation->SchreibeAllePrmBloecke(alle.get(), 0);
+    static_cast<void>(transformation->SchreibeAllePrmBloecke(alle.get(), 0));  // as above
     raum.SchreibeAllePrmBloecke(alle.get(), 0);
     lists.push_back(std::move(alle));
     std::vector<Bytes> out;

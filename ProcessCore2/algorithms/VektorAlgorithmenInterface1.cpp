@@ -101,14 +101,14 @@ int VektorAlgorithmenInterface1::Dividiere(DVektor* v, double x)
 int VektorAlgorithmenInterface1::NormiereAufMaximum(DVektor* v)
 {
     if (v)
-        v->NormiereAufMaximum();
+        static_cast<void>(v->NormiereAufMaximum());  // the facade answers 0 whatever the vector says
     return 0;
 }
 
 int VektorAlgorithmenInterface1::Maximum(DVektor* v, double* ergebnis)
 {
     if (v && ergebnis)
-        v->Maximum(ergebnis);
+        static_cast<void>(v->Maximum(ergebnis));  // as above
     return 0;
 }
 
@@ -118,8 +118,8 @@ int VektorAlgorithmenInterface1::Abtastung(DVektor* raster, DVektor* werte, DVek
     if (!raster || !werte || !aus)
         return 0;
     if (modus == 1)
-        raster->Abtastung(*werte, *aus, start, ende, schritt);
+        static_cast<void>(raster->Abtastung(*werte, *aus, start, ende, schritt));  // as above
     else
-        raster->AbtastungLinear(*werte, *aus, start, ende, schritt);
+        static_cast<void>(raster->AbtastungLinear(*werte, *aus, start, ende, schritt));  // as above
     return 0;
 }

@@ -197,10 +197,11 @@ int RalixPiezoScanKalibrierungsInterface1::SchreibePrmBlock(int id, int index, P
         return 0;
     const int key[3] = {kModul, id, index};
     ProzessPrm block;
+    // Fixed counts and arrays: neither block can be refused.
     if (id == 11001)
-        block.Set(3, key, 7, prm11001I, 4, prm11001D, name11001);
+        static_cast<void>(block.Set(3, key, 7, prm11001I, 4, prm11001D, name11001));
     else
-        block.Set(3, key, 2, prm15001, 0, nullptr, name15001);
+        static_cast<void>(block.Set(3, key, 2, prm15001, 0, nullptr, name15001));
     // A block not stored yet leaves nothing to remove; the insertion answers
     // 0 and throws when memory runs out.
     static_cast<void>(liste->RemoveByKey(3, key));

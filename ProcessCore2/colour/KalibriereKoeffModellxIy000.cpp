@@ -43,7 +43,7 @@ int Erweitern(RGBrgbErweiterung000* satz, const FarbTripelVektor& rgb, RGBErweit
     const FarbTripel& w = ziel.Wert(113);
     const CIE_XYZ W(w.v[0], w.v[1], w.v[2]);
 
-    ziel.KanalMatrixAbgleich12x20(rgb);
+    static_cast<void>(ziel.KanalMatrixAbgleich12x20(rgb));  // a list short of the chart stays as it is
 
     RGBErweiterungVektor t1(kFelder), t2(kFelder);
     Erweitern(satz, rgb, t1, false);

@@ -49,7 +49,7 @@ RLAWBProcessing000::RLAWBProcessing000(int pegel, const DMatrix& m)
     DMatrix invers(3, 3);
     const bool quadratisch = m.rows == 3 && m.columns == 3 && m.Elemente() == 9;
     if (quadratisch)
-        m.InverseIterativ(invers, 1e-4, 3, 3);
+        static_cast<void>(m.InverseIterativ(invers, 1e-4, 3, 3));  // both 3 x 3
     else
         static_cast<void>(invers.Einheitsmatrix(3));  // throws when it cannot allocate
     // Type 1: the plain R, G, B term set, so PixelPCS is the matrix product.

@@ -165,9 +165,9 @@ int RalixFarbmanagementInterface1::KalibriereAusBild(int nummer, const CI2Matrix
         else
             static_cast<void>(SucheFarbtafel(raw, RGBVektor, RauschVektor));
         if (Tafeltyp == 1)
-            XYZVektor.KanalMatrixAbgleich12x20(RGBVektor);
+            static_cast<void>(XYZVektor.KanalMatrixAbgleich12x20(RGBVektor));  // a short list stays as it is
         else if (Tafeltyp == 2)
-            XYZVektor.KanalMatrixAbgleich10x14(RGBVektor);
+            static_cast<void>(XYZVektor.KanalMatrixAbgleich10x14(RGBVektor));  // as above
         return Kalibriere(fehler, fehler2);
     });
 }
@@ -181,9 +181,9 @@ int RalixFarbmanagementInterface1::KalibriereAusRGBListe(int nummer, const FarbT
         KalibrierNummer = nummer;
         rgb.KopiereIn(RGBVektor);
         if (Tafeltyp == 1)
-            XYZVektor.KanalMatrixAbgleich12x20(RGBVektor);
+            static_cast<void>(XYZVektor.KanalMatrixAbgleich12x20(RGBVektor));  // a short list stays as it is
         else if (Tafeltyp == 2)
-            XYZVektor.KanalMatrixAbgleich10x14(RGBVektor);
+            static_cast<void>(XYZVektor.KanalMatrixAbgleich10x14(RGBVektor));  // as above
         return Kalibriere(fehler, fehler2);
     });
 }

@@ -289,7 +289,7 @@ int RalixFarbmanagementInterface1::SetzeKalibrierungMitWeiss(int nummer, const D
         if (WeissabgleichMatrix.rows == WeissabgleichMatrix.columns) {
             const int n = WeissabgleichMatrix.rows;
             DMatrix inverse(n, n);
-            WeissabgleichMatrix.InverseIterativ(inverse, 1e-4, n, n);
+            static_cast<void>(WeissabgleichMatrix.InverseIterativ(inverse, 1e-4, n, n));  // both n x n
             Produkt(inverse, KalibrierMatrix, WeissModellMatrix);
         }
         return AktualisiereMatrizen();

@@ -378,7 +378,7 @@ int RalixFarbmanagementInterface1::SchreibePrmBlock(int id, int index, ProzessPr
     PrmName(id, name);
     const int key[3] = {kModul, id, index};
     ProzessPrm block;
-    block.Set(3, key, ni, I.data(), nd, D.data(), name);
+    static_cast<void>(block.Set(3, key, ni, I.data(), nd, D.data(), name));  // the block's own counts: accepted
     static_cast<void>(list->RemoveByKey(3, key));  // an absent block is nothing to remove
     static_cast<void>(list->PushFront(block));  // answers 0, or throws when memory runs out
     static_cast<void>(SetzePrmIndex(id, index));  // cannot fail

@@ -741,7 +741,7 @@ int RalixFarbmanagementInterface1::SchaetzeRGBSpektrum()
                     N.data[std::size_t(a) * W + b] = sum - (a == b ? 0.001 : 0.0);
                 }
             DMatrix inv(W, W);
-            N.InverseIterativ(inv, 1e-7, W, W);
+            static_cast<void>(N.InverseIterativ(inv, 1e-7, W, W));  // both W x W
             std::vector<double> aty(std::size_t(W), 0.0);
             for (int a = 0; a < W; ++a)
                 for (int j = 0; j < K; ++j)

@@ -427,7 +427,7 @@ int RalixFarbmanagementInterface1::VergleichsbildAusBild(const CI2Matrix& inR, c
             if (AusgabeRaumMatrix.rows == AusgabeRaumMatrix.columns) {
                 const int n = AusgabeRaumMatrix.rows;
                 static_cast<void>(M.Resize(n, n));  // throws when it cannot allocate
-                AusgabeRaumMatrix.InverseIterativ(M, 1e-4, n, n);
+                static_cast<void>(AusgabeRaumMatrix.InverseIterativ(M, 1e-4, n, n));  // both n x n
             }
             KalibriereKoeffModell002 modell;
             if (PrimaerWeissKette.columns == 3) {
@@ -451,7 +451,9 @@ int RalixFarbmanagementInterface1::RGBChromatizitaetsBild(CI2Matrix& r, CI2Matri
     return Ganz([&]() -> int {
         Abseits a(r, g, b, nullptr);
         return a.Ende([&]() -> int {
-            RGBVektor.ChromatizitaetsBild(Referenzfeld, a.r, a.g, a.b, maxWert, markeHalb, balkenZeilen, balkenMax);
+            // The drawing's own refusal is not passed on.
+            static_cast<void>(
+                RGBVektor.ChromatizitaetsBild(Referenzfeld, a.r, a.g, a.b, maxWert, markeHalb, balkenZeilen, balkenMax));
             return 0;
         }());
     });

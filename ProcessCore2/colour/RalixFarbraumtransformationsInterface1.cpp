@@ -168,7 +168,7 @@ int RalixFarbraumtransformationsInterface1::SchreibePrmBlock(int id, int index, 
     static_cast<void>(HolePrmWerte(id, ints, doubles));  // cannot fail
     const int key[3] = {kModulCode, id, index};
     ProzessPrm block;
-    block.Set(3, key, 3, ints, 9, doubles, NamePuffer(id));
+    static_cast<void>(block.Set(3, key, 3, ints, 9, doubles, NamePuffer(id)));  // fixed counts and arrays: accepted
     static_cast<void>(liste->RemoveByKey(3, key));  // an absent block is nothing to remove
     static_cast<void>(liste->PushFront(block));  // answers 0, or throws when memory runs out
     return 0;

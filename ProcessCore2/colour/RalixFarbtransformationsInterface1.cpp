@@ -522,7 +522,8 @@ int RalixFarbtransformationsInterface1::SchreibePrmBlockKern(int id, int index, 
     PrmName(id, name);
     const int key[3] = {kModulCode, id, index};
     ProzessPrm block;
-    block.Set(3, key, nI, ints.data(), nD, doubles.data(), name);
+    // The block's own counts and arrays: accepted.
+    static_cast<void>(block.Set(3, key, nI, ints.data(), nD, doubles.data(), name));
     paramblocks::Replace(*liste, key, block);
     return 0;
 }

@@ -617,7 +617,7 @@ int RalixFarbtransformationsInterface1::GamutKorrektur(CI2Matrix* r, CI2Matrix* 
             LutAnwendenRGB(r->rows, r->columns, r->data, g->data, b->data, maximum, tabelle);
             Eintrag("LookUpTransformation");
         } else {
-            r->FarbGamutKorrektur(*g, *b, maximum, tabelle);
+            static_cast<void>(r->FarbGamutKorrektur(*g, *b, maximum, tabelle));  // a maximum it refuses changes nothing
             Eintrag("FarbGamutKorrektur");
         }
         return 0;

@@ -161,7 +161,7 @@ int RalixFarbtransformationsInterface1::BerechneMonitorMatrixWirksam()
 {
     DMatrix produkt(3, 3);
     if (monitorAdaptiert.Mul(gainMatrix, produkt) == 0)
-        saturationMatrix.Mul(produkt, monitorWirksam);
+        static_cast<void>(saturationMatrix.Mul(produkt, monitorWirksam));  // all 3 x 3
     // Cannot fail.
     static_cast<void>(AktualisierePCS());
     static_cast<void>(AktualisiereRG());
@@ -247,7 +247,7 @@ int RalixFarbtransformationsInterface1::BerechneWirksameMatrix(int type, const D
     static_cast<void>(out->Resize(m.rows, m.columns));  // throws when it cannot allocate
     out->data = m.data;
     if (w.Mul(m, skaliert) == 0)
-        monitorWirksam.Mul(skaliert, *out);
+        static_cast<void>(monitorWirksam.Mul(skaliert, *out));  // refused, out keeps m, when m is not 3 x 3
     return 0;
 }
 

@@ -204,7 +204,7 @@ int XYZRGBVergleich000::VergleicheMatrix(const FarbTripelVektor& ziel, const Far
     if (!Ist3x3(matrix) || FeldBreite < 1 || FeldHoehe < 1)
         return 1;
     DMatrix inverse(3, 3);
-    matrix.InverseIterativ(inverse, 0.001, 3, 3);
+    static_cast<void>(matrix.InverseIterativ(inverse, 0.001, 3, 3));  // both 3 x 3, checked above
     const CIE_XYZ W = Mal(inverse, rgb.Wert(weissIndex));
     const FarbTripel& Z = ziel.Wert(weissIndex);
     // A zero component of the chart's white cannot be carried onto W; that

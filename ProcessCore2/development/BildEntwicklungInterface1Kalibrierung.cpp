@@ -153,7 +153,7 @@ int BildEntwicklungInterface1::GesamtMatrixVon(int eintrag, DMatrix* gesamt)
     DMatrix M;
     Farbtransformation->HoleMonitorMatrix(&typ, &M);
     static_cast<void>(gesamt->Resize(M.rows, P.columns));  // throws when it cannot allocate
-    M.Mul(P, *gesamt);
+    static_cast<void>(M.Mul(P, *gesamt));  // a stored matrix M cannot take leaves the product zero
     return 0;
 }
 

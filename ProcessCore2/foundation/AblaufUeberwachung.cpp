@@ -82,16 +82,15 @@ bool AblaufUeberwachung::SetzeEinstellung(int nummer, const uint64_t* werte)
 {
     switch (nummer) {
     case 1002:
-        SetCallback(reinterpret_cast<Callback1>(uintptr_t(werte[0])));
-        return true;
+        return SetCallback(reinterpret_cast<Callback1>(uintptr_t(werte[0]))) == 0;
     case 1004:
-        SetCallbackInt(reinterpret_cast<Callback2>(uintptr_t(werte[0])));
-        return true;
+        return SetCallbackInt(reinterpret_cast<Callback2>(uintptr_t(werte[0]))) == 0;
     case 1005:
         callbackInt = int(uint32_t(werte[0]));
         return true;
     case 1006:
-        SetCallbackUserData(reinterpret_cast<Callback3>(uintptr_t(werte[0])));
+        if (SetCallbackUserData(reinterpret_cast<Callback3>(uintptr_t(werte[0]))) != 0)
+            return false;
         callbackUserData = reinterpret_cast<void*>(uintptr_t(werte[1]));
         return true;
     default:

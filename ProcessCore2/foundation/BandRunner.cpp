@@ -88,7 +88,7 @@ int BandRunner::Run(AblaufUeberwachung* monitor, const Body& body) const
             const int first = reported * h;
             const int end = first + h > rows ? rows : first + h;
             try {
-                monitor->Schritt((end - first) * unitsPerRow);
+                static_cast<void>(monitor->Schritt((end - first) * unitsPerRow));  // an abort is thrown, not answered
             } catch (int code) {
                 aborted = true;
                 abortCode = code;

@@ -29,12 +29,12 @@ struct CI2Matrix {
     // part of a region. Result kHistogrammBins - 1, or 0 when refused
     // (tables untouched).
     static constexpr int kHistogrammBins = 16386;
-    int HistogrammBereich(int rowStart, int rowEnd, int columnStart, int columnEnd, int* binValues,
+    [[nodiscard]] int HistogrammBereich(int rowStart, int rowEnd, int columnStart, int columnEnd, int* binValues,
                           int* counts) const;
     // One histogram per site of the 2 x 2 pattern: the site that the phase
     // in flags (bit 1 row, bit 0 column) selects, the two mixed sites
     // together, and the diagonal site.
-    int HistogrammBayer(int rowStart, int rowEnd, int columnStart, int columnEnd, int* binValues,
+    [[nodiscard]] int HistogrammBayer(int rowStart, int rowEnd, int columnStart, int columnEnd, int* binValues,
                         int* countsSame, int* countsMixed, int* countsDiagonal, unsigned flags) const;
 
     // Called on the first of three colour planes: every pixel's three values
@@ -44,7 +44,7 @@ struct CI2Matrix {
     // maximum, so that their differences survive until one saturates. 2 for
     // a maximum above 65535; else 1, the planes unchanged for a negative
     // maximum or planes of unequal sizes.
-    int FarbGamutKorrektur(CI2Matrix& second, CI2Matrix& third, int maximum, const uint16_t* table);
+    [[nodiscard]] int FarbGamutKorrektur(CI2Matrix& second, CI2Matrix& third, int maximum, const uint16_t* table);
 
     // Column de-smearing, in place; each returns 0. The offset forms subtract
     // a scaled column sum from every pixel of the column, the recursive forms
@@ -99,7 +99,7 @@ public:
     C3I2Matrizen() = default;
     virtual ~C3I2Matrizen() = default;
 
-    int Allokieren(int rows, int columns);
+    [[nodiscard]] int Allokieren(int rows, int columns);
     int Init(int rows, int columns, uint16_t* plane0, uint16_t* plane1, uint16_t* plane2);
     int Freigeben();
 
@@ -115,7 +115,7 @@ public:
     C3I1Matrix() = default;
     virtual ~C3I1Matrix() = default;
 
-    int Allokieren(int rows, int columns, int alpha);
+    [[nodiscard]] int Allokieren(int rows, int columns, int alpha);
     int Freigeben();
 
     int rows = 0;

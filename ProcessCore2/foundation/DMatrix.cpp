@@ -163,7 +163,7 @@ int DMatrix::InverseIterativ(DMatrix& out, double tolerance, int n, int m) const
     DMatrix b(n, m);
     Skaliere(s, b, n * m);
     DMatrix x(n, m);
-    b.Transponiere(x, m);
+    static_cast<void>(b.Transponiere(x, m));  // every matrix here is n x n
     DMatrix identity(0, 0);
     static_cast<void>(identity.Einheitsmatrix(n));  // throws when it cannot allocate
 
@@ -171,12 +171,13 @@ int DMatrix::InverseIterativ(DMatrix& out, double tolerance, int n, int m) const
     double err = tolerance + 1.0;
     // Newton-Schulz: X' = 2X - XBX; the residual X'B - I ends the loop.
     for (int iteration = 0; iteration < 1000 && err > tolerance; ++iteration) {
-        x.Mul(b, t2);
-        t2.Mul(x, t3);
+        // All n x n: none of these can refuse.
+        static_cast<void>(x.Mul(b, t2));
+        static_cast<void>(t2.Mul(x, t3));
         x.Skaliere(2.0, t2, n * m);
-        t2.Sub(t3, t1);
-        t1.Mul(b, t2);
-        t2.Sub(identity, t3);
+        static_cast<void>(t2.Sub(t3, t1));
+        static_cast<void>(t1.Mul(b, t2));
+        static_cast<void>(t2.Sub(identity, t3));
         err = t3.BetragsMaximum();
         t1.Skaliere(1.0, x, n * m);
     }

@@ -32,34 +32,36 @@ int DVektor::GeradeDurch(int a, int b, int d, int c)
     return 1;
 }
 
+// In the four border profiles a segment that does not fit is refused, and
+// that refusal is its skip.
 int DVektor::Stuetzstellen10()
 {
     for (int k = 0; k + 3 < length && k < 9; k += 3)
-        GeradeDurch(k, k, k + 3, 4);
+        static_cast<void>(GeradeDurch(k, k, k + 3, 4));
     return 1;
 }
 
 int DVektor::Stuetzstellen14()
 {
     Stuetzstellen10();
-    GeradeDurch(9, 9, 13, 5);
+    static_cast<void>(GeradeDurch(9, 9, 13, 5));
     return 1;
 }
 
 int DVektor::StuetzstellenVonVorn(int n)
 {
     for (int i = 0; i < n && 3 * i + 3 < length; ++i)
-        GeradeDurch(3 * i, 3 * i, 3 * i + 3, 4);
+        static_cast<void>(GeradeDurch(3 * i, 3 * i, 3 * i + 3, 4));
     if (n >= 0 && length >= 3 * n + 5)
-        GeradeDurch(3 * n, 3 * n, 3 * n + 3, 5);
+        static_cast<void>(GeradeDurch(3 * n, 3 * n, 3 * n + 3, 5));
     return 1;
 }
 
 int DVektor::StuetzstellenVonHinten(int n)
 {
-    GeradeDurch(0, 1, 4, 5);
+    static_cast<void>(GeradeDurch(0, 1, 4, 5));
     for (int i = 0; i < n && 3 * i + 8 <= length; ++i)
-        GeradeDurch(4 + 3 * i, 4 + 3 * i, 7 + 3 * i, 4);
+        static_cast<void>(GeradeDurch(4 + 3 * i, 4 + 3 * i, 7 + 3 * i, 4));
     return 1;
 }
 
@@ -135,23 +137,24 @@ int DMatrix::InnenAuffuellen()
         at(t, r) = mittel(t - 1, r - 1, t + 1, r + 1);
         const int h = b - t, w = r - l;
         if (w < h) {
+            // A line the shrinking ring cannot draw leaves its cells as they were.
             if (w < 2) {
                 for (int k = t + 1; k <= b - 1; ++k)
-                    ZeileInterpolieren(k, l - 1, l - 1, r + 1, r - l + 2);
+                    static_cast<void>(ZeileInterpolieren(k, l - 1, l - 1, r + 1, r - l + 2));
                 schmal = true;
                 break;
             }
-            ZeileInterpolieren(t, l, l, r, r - l);
-            ZeileInterpolieren(b, l, l, r, r - l);
+            static_cast<void>(ZeileInterpolieren(t, l, l, r, r - l));
+            static_cast<void>(ZeileInterpolieren(b, l, l, r, r - l));
             ++t;
             --b;
         } else if (h < 2) {
             for (int c = l + 1; c <= r - 1; ++c)
-                SpalteInterpolieren(t - 1, c, t - 1, b + 1, b - t + 2);
+                static_cast<void>(SpalteInterpolieren(t - 1, c, t - 1, b + 1, b - t + 2));
             r = l;
         } else {
-            SpalteInterpolieren(t, l, t, b, b - t);
-            SpalteInterpolieren(t, r, t, b, b - t);
+            static_cast<void>(SpalteInterpolieren(t, l, t, b, b - t));
+            static_cast<void>(SpalteInterpolieren(t, r, t, b, b - t));
             ++l;
             --r;
         }
@@ -196,9 +199,10 @@ void ZeileZurueck(DMatrix& m, const DVektor& v, int row)
 void BlockAuffuellen(DMatrix& m, int r0, int r1, int c0, int c1)
 {
     DMatrix block(r1 - r0 + 1, c1 - c0 + 1);
-    m.HoleTeilmatrix(block, r0, c0, c1 + 1);
+    // The block lies inside the grid and has its size: neither copy refuses.
+    static_cast<void>(m.HoleTeilmatrix(block, r0, c0, c1 + 1));
     block.InnenAuffuellen();
-    m.SetzeTeilmatrix(block, r0, c0, c1 + 1);
+    static_cast<void>(m.SetzeTeilmatrix(block, r0, c0, c1 + 1));
 }
 
 } // namespace
@@ -217,13 +221,14 @@ int DMatrix::GitterGlaetten12x20()
     SpalteZurueck(*this, Rt, 19, 1);
     ZeileZurueck(*this, T, 0);
     ZeileZurueck(*this, B, 11);
+    // Fixed cells of the 12 x 20 grid checked above: none of these refuses.
     for (int r : {5, 6}) {
-        ZeileInterpolieren(r, 0, 0, 9, 10);
-        ZeileInterpolieren(r, 10, 10, 19, 10);
+        static_cast<void>(ZeileInterpolieren(r, 0, 0, 9, 10));
+        static_cast<void>(ZeileInterpolieren(r, 10, 10, 19, 10));
     }
     for (int c : {9, 10}) {
-        SpalteInterpolieren(1, c, 0, 5, 5);
-        SpalteInterpolieren(7, c, 6, 11, 5);
+        static_cast<void>(SpalteInterpolieren(1, c, 0, 5, 5));
+        static_cast<void>(SpalteInterpolieren(7, c, 6, 11, 5));
     }
     BlockAuffuellen(*this, 0, 5, 0, 9);
     BlockAuffuellen(*this, 0, 5, 10, 19);
@@ -246,14 +251,15 @@ int DMatrix::GitterGlaetten10x14()
     SpalteZurueck(*this, Rt, 13, 0);
     ZeileZurueck(*this, T, 0);
     ZeileZurueck(*this, B, 9);
-    ZeileInterpolieren(4, 0, 0, 4, 5);
-    ZeileInterpolieren(5, 9, 9, 13, 5);
-    SpalteInterpolieren(1, 4, 0, 4, 4);
-    SpalteInterpolieren(5, 4, 4, 9, 5);
-    SpalteInterpolieren(1, 9, 0, 5, 5);
-    SpalteInterpolieren(6, 9, 5, 9, 4);
-    ZeileInterpolieren(4, 4, 4, 9, 6);
-    ZeileInterpolieren(5, 4, 4, 9, 6);
+    // Fixed cells of the 10 x 14 grid checked above: none of these refuses.
+    static_cast<void>(ZeileInterpolieren(4, 0, 0, 4, 5));
+    static_cast<void>(ZeileInterpolieren(5, 9, 9, 13, 5));
+    static_cast<void>(SpalteInterpolieren(1, 4, 0, 4, 4));
+    static_cast<void>(SpalteInterpolieren(5, 4, 4, 9, 5));
+    static_cast<void>(SpalteInterpolieren(1, 9, 0, 5, 5));
+    static_cast<void>(SpalteInterpolieren(6, 9, 5, 9, 4));
+    static_cast<void>(ZeileInterpolieren(4, 4, 4, 9, 6));
+    static_cast<void>(ZeileInterpolieren(5, 4, 4, 9, 6));
     BlockAuffuellen(*this, 0, 4, 0, 4);
     BlockAuffuellen(*this, 5, 9, 9, 13);
     BlockAuffuellen(*this, 4, 9, 0, 4);

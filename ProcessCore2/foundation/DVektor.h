@@ -19,25 +19,25 @@ public:
     [[nodiscard]] int Resize(int n);
     [[nodiscard]] int EinsSetzen(int n);
     // out[i] = this[i] + b[i] for i < n; -1 when n != out.length.
-    int Add(const DVektor& b, DVektor& out, int n) const;
+    [[nodiscard]] int Add(const DVektor& b, DVektor& out, int n) const;
     // out[i] = b[i] * this[i]; 1.
     int ElementProdukt(const DVektor& b, DVektor& out) const;
     // out = this, b, c (this.length elements each); 1.
     int Verketten3(const DVektor& b, const DVektor& c, DVektor& out) const;
     // The first count elements into out's array, row-major; -2 when rows != 3, else 1.
-    int AlsMatrix3Zeilen(DMatrix& out, int count, int rows) const;
+    [[nodiscard]] int AlsMatrix3Zeilen(DMatrix& out, int count, int rows) const;
     // out rows 0, 1, 2 = this, b, c; -2 n != c.length, -3 n != out.columns,
     // -4 out.rows != 3, else 1.
-    int ZeilenInMatrix3(const DVektor& b, const DVektor& c, DMatrix& out, int n) const;
+    [[nodiscard]] int ZeilenInMatrix3(const DVektor& b, const DVektor& c, DMatrix& out, int n) const;
     int Dividiere(double x);
     // 1 for an empty vector (out untouched), else 0.
-    int Maximum(double* out) const;
-    int NormiereAufMaximum();
+    [[nodiscard]] int Maximum(double* out) const;
+    [[nodiscard]] int NormiereAufMaximum();
     // Resamples the curve (this = ascending abscissae, values) at a, a + c,
     // ... <= b: area-weighted, or linear. 1 when refused (step below 1, too
     // few abscissae or values).
-    int Abtastung(const DVektor& values, DVektor& out, int a, int b, int c) const;
-    int AbtastungLinear(const DVektor& values, DVektor& out, int a, int b, int c) const;
+    [[nodiscard]] int Abtastung(const DVektor& values, DVektor& out, int a, int b, int c) const;
+    [[nodiscard]] int AbtastungLinear(const DVektor& values, DVektor& out, int a, int b, int c) const;
 
     // Border profiles of the chart grids: knots every third element with
     // the elements between them on straight lines. Stuetzstellen10 knots 0,
@@ -51,7 +51,7 @@ public:
     int StuetzstellenVonHinten(int n);
     // Elements a .. a + c - 1 on the line through elements b and d; -1 when
     // a range leaves the vector or b = d, else 1.
-    int GeradeDurch(int a, int b, int d, int c);
+    [[nodiscard]] int GeradeDurch(int a, int b, int d, int c);
 
     int length = 0;
     std::vector<double> data;

@@ -27,7 +27,7 @@ struct Primaeren {
     if (!Ist3x3(M))
         return -1;
     DMatrix q(3, 3);
-    M.InverseIterativ(q, kPrimaerTol, 3, 3);
+    static_cast<void>(M.InverseIterativ(q, kPrimaerTol, 3, 3));  // both 3 x 3
     for (int k = 0; k < 3; ++k) {
         double sum = q.at(0, k) + q.at(1, k) + q.at(2, k);
         // A column that does not point into the positive octant cannot be
@@ -82,7 +82,7 @@ int CIE_XYZ::MatrixAusPrimaerfarben(const CIE_XYZ& gruen, const CIE_XYZ& blau, c
             q.at(r, 2) = z.Z;
         }
         DMatrix inv(3, 3);
-        q.InverseIterativ(inv, kPrimaerTol, 3, 3);
+        static_cast<void>(q.InverseIterativ(inv, kPrimaerTol, 3, 3));  // both 3 x 3
         for (int c = 0; c < 3; ++c)
             result[i * 3 + c] = inv.at(c, i);
     }

@@ -48,7 +48,7 @@ public:
     // chromaticity triples (x, y, z), the white is XYZ; M maps XYZ to RGB.
     // A matrix that is not 3 x 3 is refused with -1 and nothing is written.
     [[nodiscard]] int PrimaerfarbenAusMatrix(CIE_XYZ& gruen, CIE_XYZ& blau, CIE_XYZ& weiss, const DMatrix& M);
-    int MatrixAusPrimaerfarben(const CIE_XYZ& gruen, const CIE_XYZ& blau, const CIE_XYZ& weiss, DMatrix& M) const;
+    [[nodiscard]] int MatrixAusPrimaerfarben(const CIE_XYZ& gruen, const CIE_XYZ& blau, const CIE_XYZ& weiss, DMatrix& M) const;
     // 1 when the primaries and white derived from M differ from the given
     // ones by more than 0.005 in any component, else 0.
     [[nodiscard]] int MatrixPruefen(const CIE_XYZ& gruen, const CIE_XYZ& blau, const CIE_XYZ& weiss, const DMatrix& M) const;

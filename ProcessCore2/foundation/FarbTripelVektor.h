@@ -125,8 +125,8 @@ public:
                             CI2Matrix* bild2) const;
     [[nodiscard]] int KanalMatrixFit10x14(const FarbTripelVektor& gemessen, CI2Matrix* bild0, CI2Matrix* bild1,
                             CI2Matrix* bild2) const;
-    int KanalMatrixAbgleich12x20(FarbTripelVektor& gemessen) const;
-    int KanalMatrixAbgleich10x14(FarbTripelVektor& gemessen) const;
+    [[nodiscard]] int KanalMatrixAbgleich12x20(FarbTripelVektor& gemessen) const;
+    [[nodiscard]] int KanalMatrixAbgleich10x14(FarbTripelVektor& gemessen) const;
     // Grid (i, j) = channel c of entry i + rows j; -1 when the grid is not
     // 12 x 20 at least or the list too short (AlsMatrix: unless the grid
     // holds exactly the list), else 1.
@@ -135,7 +135,7 @@ public:
     // Channel c of entries 0 .. n - 1 times element k; -1 when the list or
     // the vector is shorter, else 1.
     [[nodiscard]] int KanalMultiplizieren240(const DVektor& v, int c);
-    int KanalMultiplizieren(const DVektor& v, int c, int n);
+    [[nodiscard]] int KanalMultiplizieren(const DVektor& v, int c, int n);
 
     // Chromaticity triangle of these colours in three planes of n columns
     // and n + balkenZeilen rows: the n x n triangle in colours scaled to
@@ -144,7 +144,7 @@ public:
     // area), and below it a ramp of entry weissIndex's chromaticity up to
     // balkenMax. -1, drawing nothing, when the planes differ in size, lack
     // samples or do not have that shape; else 1.
-    int ChromatizitaetsBild(int weissIndex, CI2Matrix& bildR, CI2Matrix& bildG, CI2Matrix& bildB, int maxWert,
+    [[nodiscard]] int ChromatizitaetsBild(int weissIndex, CI2Matrix& bildR, CI2Matrix& bildG, CI2Matrix& bildB, int maxWert,
                             int markeHalb, int balkenZeilen, int balkenMax) const;
 
     int kapazitaet = 0;

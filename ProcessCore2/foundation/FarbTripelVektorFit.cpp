@@ -28,7 +28,7 @@ std::size_t Idx(int n)
     DVektor r(e);
     if (terme.NormalMatrix(gewichte, kanal, n) != 1 || ziele.RechteSeite(terme, gewichte, kanal, r) != 1)
         return false;
-    n.InverseIterativ(inverse, kKanalTol, e, e);
+    static_cast<void>(n.InverseIterativ(inverse, kKanalTol, e, e));  // both e x e
     static_cast<void>(a.Resize(e));  // throws when it cannot allocate
     return inverse.MulVektor(r, a, e) == 0;
 }
@@ -68,7 +68,8 @@ int FarbTripelVektor::LinearerFit3Kanal(const RGBErweiterungVektor& terme, const
     for (int c = 0; c < 3; ++c)
         if (!KanalFit(*this, terme, gewichte, c, a[c]))
             return 1;
-    a[0].ZeilenInMatrix3(a[1], a[2], koeff, e);
+    // A koeff of another size is refused unwritten, as the fits promise.
+    static_cast<void>(a[0].ZeilenInMatrix3(a[1], a[2], koeff, e));
     return 1;
 }
 
@@ -87,7 +88,7 @@ int FarbTripelVektor::LinearerFit3KanalGetrennt(const RGBErweiterungVektor& term
     if (!KanalFit(*this, terme02, gewichte, 0, a0) || !KanalFit(*this, terme1, gewichte, 1, a1) ||
         !KanalFit(*this, terme02, gewichte, 2, a2))
         return 1;
-    ZeilenInMatrix3Aufgefuellt(a0, a1, a2, koeff, e0);
+    static_cast<void>(ZeilenInMatrix3Aufgefuellt(a0, a1, a2, koeff, e0));  // refused unwritten, as above
     return 1;
 }
 
@@ -165,9 +166,9 @@ int FarbTripelVektor::FitXYZErweitert(const RGBErweiterungVektor& terme, const C
     aX.ElementProdukt(aY, wXY);
     lY.ElementProdukt(lY, t1);
     aY.ElementProdukt(aY, t2);
-    t1.Add(t2, wYY, n);
+    static_cast<void>(t1.Add(t2, wYY, n));  // all n long
     bY.ElementProdukt(bY, t2);
-    wYY.Add(t2, wYY, n);
+    static_cast<void>(wYY.Add(t2, wYY, n));
     bY.ElementProdukt(bZ, wYZ);
     bZ.ElementProdukt(bZ, wZZ);
 
@@ -185,10 +186,11 @@ int FarbTripelVektor::FitXYZErweitert(const RGBErweiterungVektor& terme, const C
     DMatrix system(0, 0), inverse(3 * e, 3 * e);
     if (nXX.BlockMatrixLab(nXY, nYY, nYZ, nZZ, system, e) != 1)
         return 1;
-    system.InverseIterativ(inverse, kLabTol, 3 * e, 3 * e);
+    static_cast<void>(system.InverseIterativ(inverse, kLabTol, 3 * e, 3 * e));  // both 3e x 3e
     DVektor loesung(3 * e);
     if (inverse.MulVektor(rechts, loesung, 3 * e) != 0)
         return 1;
-    loesung.AlsMatrix3Zeilen(koeff, 3 * e, koeff.rows);
+    // A koeff without three rows is refused unwritten, as the fits promise.
+    static_cast<void>(loesung.AlsMatrix3Zeilen(koeff, 3 * e, koeff.rows));
     return 1;
 }

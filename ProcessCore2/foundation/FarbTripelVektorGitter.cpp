@@ -47,9 +47,10 @@ DMatrix Verstaerkung(const FarbTripelVektor& ref, const FarbTripelVektor& gemess
 {
     if (!Lang(ref, lay) || !Lang(gemessen, lay))
         return -1;
+    // An image of another size than the grid is left as it was.
     for (int c = 0; c < 3; ++c)
         if (bilder[c])
-            MatrixAlsBildNormiert(lay.zeile, lay.spalte, Verstaerkung(ref, gemessen, c, lay), *bilder[c]);
+            static_cast<void>(MatrixAlsBildNormiert(lay.zeile, lay.spalte, Verstaerkung(ref, gemessen, c, lay), *bilder[c]));
     return 1;
 }
 
@@ -59,8 +60,9 @@ DMatrix Verstaerkung(const FarbTripelVektor& ref, const FarbTripelVektor& gemess
         return -1;
     DVektor v(lay.Felder());
     for (int c = 0; c < 3; ++c) {
-        Verstaerkung(ref, gemessen, c, lay).NachSpaltenVektor(v, lay.R, lay.C);
-        gemessen.KanalMultiplizieren(v, c, lay.Felder());
+        // Grid, vector and both lists have the layout's size, checked above.
+        static_cast<void>(Verstaerkung(ref, gemessen, c, lay).NachSpaltenVektor(v, lay.R, lay.C));
+        static_cast<void>(gemessen.KanalMultiplizieren(v, c, lay.Felder()));
     }
     return 1;
 }

@@ -45,7 +45,7 @@ void Produkt3(const DMatrix& left, const DMatrix& in, const DMatrix& right, DMat
     DMatrix tmp(3, 3);
     if (left.Mul(in, tmp) != 0)
         return;
-    tmp.Mul(right, out);
+    static_cast<void>(tmp.Mul(right, out));  // refused unwritten when out does not fit
 }
 
 } // namespace
@@ -117,7 +117,7 @@ int FarbmatrixSchaetzung::EntnormiereUndHoleWeiss(const FarbTripelVektor& quelle
 int FarbmatrixSchaetzung::ErgebnisZeilen()
 {
     for (int i = 0; i < 3; ++i)
-        Mnorm.SetzeZeile(m[i], i);
+        static_cast<void>(Mnorm.SetzeZeile(m[i], i));  // 3 x 3 and rows of 3
     return 0;
 }
 
@@ -127,15 +127,17 @@ int FarbmatrixSchaetzung::Berechne(const FarbTripelVektor& quellen, const FarbTr
 {
     SetQuellFarben(quellen);
     SetZielFarben(ziele);
-    KreuzMomente3x3(quelleNorm, quelleNorm, Css);
-    KreuzMomente3x3(zielNorm, quelleNorm, Cts);
-    SystemMatrixAusMomenten(Css, A);
-    A.InverseIterativ(Ainv, kInverseTol, 3, 3);
+    // The members are 3 x 3 matrices and vectors of 3 from the start, so
+    // none of these steps can refuse.
+    static_cast<void>(KreuzMomente3x3(quelleNorm, quelleNorm, Css));
+    static_cast<void>(KreuzMomente3x3(zielNorm, quelleNorm, Cts));
+    static_cast<void>(SystemMatrixAusMomenten(Css, A));
+    static_cast<void>(A.InverseIterativ(Ainv, kInverseTol, 3, 3));
     // One constrained least-squares problem per target channel; the system
     // matrix is shared, only the right side changes.
     for (int i = 0; i < 3; ++i) {
-        RechteSeiteAusMomenten(i, Cts, b[i]);
-        Ainv.MulVektor(b[i], m[i], 3);
+        static_cast<void>(RechteSeiteAusMomenten(i, Cts, b[i]));
+        static_cast<void>(Ainv.MulVektor(b[i], m[i], 3));
     }
     ErgebnisZeilen();
     BerechneMatrixUndWeiss(Mnorm, matrix);

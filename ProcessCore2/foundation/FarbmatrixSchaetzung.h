@@ -54,9 +54,9 @@ public:
 
 // out[i][j] = sum_k a_k[i] b_k[j] over max(count a, count b) entries, the
 // shorter list repeating its entry 0. -1 unless out is 3 x 3, else 0.
-int KreuzMomente3x3(const FarbTripelVektor& a, const FarbTripelVektor& b, DMatrix& out);
+[[nodiscard]] int KreuzMomente3x3(const FarbTripelVektor& a, const FarbTripelVektor& b, DMatrix& out);
 // The first two normal equations minus the third, and the row-sum
 // constraint. -1 unless both are 3 x 3, else 0.
-int SystemMatrixAusMomenten(const DMatrix& C, DMatrix& out);
+[[nodiscard]] int SystemMatrixAusMomenten(const DMatrix& C, DMatrix& out);
 // (C[i][0] - C[i][2], C[i][1] - C[i][2], 1). -1 for a bad row or sizes.
-int RechteSeiteAusMomenten(int i, const DMatrix& C, DVektor& out);
+[[nodiscard]] int RechteSeiteAusMomenten(int i, const DMatrix& C, DVektor& out);

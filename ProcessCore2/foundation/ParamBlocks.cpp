@@ -20,7 +20,9 @@ void Write(ProzessPrmListe2& list, int module, int id, int variant, int nInt, co
 {
     const int key[3] = {module, id, variant};
     ProzessPrm block;
-    block.Set(3, key, nInt, iValues, nDouble, dValues, name);
+    // Counts or values no block can hold file nothing.
+    if (block.Set(3, key, nInt, iValues, nDouble, dValues, name) != 0)
+        return;
     Replace(list, key, block);
 }
 
@@ -36,9 +38,9 @@ void Replace(ProzessPrmListe& list, const int* key, const ProzessPrm& block)
                 std::equal(key, key + 3, gelesen.OPrm.begin()))
                 alt = position;
     }
-    list.PushFront(block);
-    if (alt >= 0)
-        list.RemoveAt(alt + 1);
+    // The old block moved one place down; a refused push moved nothing.
+    if (list.PushFront(block) == 0 && alt >= 0)
+        static_cast<void>(list.RemoveAt(alt + 1));  // found above, so it is there
 }
 
 [[nodiscard]] bool Find(ProzessPrmListe2& list, int module, int id, int variant, ProzessPrm& block)
@@ -61,7 +63,7 @@ void TakeValues(const ProzessPrm& block, int* iValues, int iCapacity, double* dV
 void Remove(ProzessPrmListe2& list, int module, int id, int variant)
 {
     const int key[3] = {module, id, variant};
-    list.RemoveByKey(3, key);
+    static_cast<void>(list.RemoveByKey(3, key));  // a block not there is removed already
 }
 
 [[nodiscard]] int Variants(const ProzessPrmListe2& list, int module, int id, int capacity, int* variants)
@@ -78,7 +80,7 @@ void Remove(ProzessPrmListe2& list, int module, int id, int variant)
 void Remove(ProzessPrmListe& list, int module, int id, int variant)
 {
     const int key[3] = {module, id, variant};
-    list.RemoveByKey(3, key);
+    static_cast<void>(list.RemoveByKey(3, key));  // a block not there is removed already
 }
 
 [[nodiscard]] int Variants(ProzessPrmListe& list, int module, int id, int capacity, int* variants)

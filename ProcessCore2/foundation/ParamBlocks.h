@@ -74,13 +74,15 @@ int IdList(const Row (&table)[N], Id idOf, int capacity, int* count, int* ids)
 template <class Facade>
 void WriteBlock(Facade& facade, ProzessPrmListe2& list, int module, int id, int variant)
 {
+    // An id without a block may refuse any of these; what a refusal leaves
+    // (no sizes, zeros, an empty name) is what such an id is filed with.
     int n = 0, m = 0;
-    facade.PrmGroesse(id, &n, &m);
+    static_cast<void>(facade.PrmGroesse(id, &n, &m));
     int iw[kWork] = {};
     double dw[kWork] = {};
-    facade.HolePrmWerte(id, iw, dw);
-    char name[ProzessPrm::kNameSize];
-    facade.PrmName(id, name);
+    static_cast<void>(facade.HolePrmWerte(id, iw, dw));
+    char name[ProzessPrm::kNameSize] = {};
+    static_cast<void>(facade.PrmName(id, name));
     Write(list, module, id, variant, n, iw, m, dw, name);
 }
 
@@ -91,12 +93,15 @@ void ReadBlock(Facade& facade, ProzessPrmListe2& list, int module, int id, int v
     ProzessPrm block;
     if (!Find(list, module, id, variant, block))
         return;
+    // Values the stored block does not carry stay as they are. Loading
+    // answers for the list; the facade's setters judge the values and keep
+    // their own when they refuse them.
     int iw[kWork] = {};
     double dw[kWork] = {};
-    facade.HolePrmWerte(id, iw, dw);
+    static_cast<void>(facade.HolePrmWerte(id, iw, dw));
     TakeValues(block, iw, kWork, dw, kWork);
-    facade.SetzePrmName(id, block.name);
-    facade.SetzePrmWerte(id, iw, dw);
+    static_cast<void>(facade.SetzePrmName(id, block.name));
+    static_cast<void>(facade.SetzePrmWerte(id, iw, dw));
 }
 
 } // namespace paramblocks

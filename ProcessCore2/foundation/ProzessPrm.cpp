@@ -57,8 +57,9 @@ void ProzessPrm::Assign(const ProzessPrm& other)
 {
     if (&other == this)
         return;
-    Set(other.OPrmLen, other.OPrm.data(), other.IPrmLen, other.IPrm.data(), other.DPrmLen, other.DPrm.data(),
-        other.name);
+    // A block's own lengths and arrays are always accepted.
+    static_cast<void>(Set(other.OPrmLen, other.OPrm.data(), other.IPrmLen, other.IPrm.data(), other.DPrmLen,
+                          other.DPrm.data(), other.name));
 }
 
 int ProzessPrm::GetLengths(int& nO, int& nI, int& nD) const

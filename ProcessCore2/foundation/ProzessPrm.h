@@ -19,7 +19,7 @@ public:
     // Copies the arrays and the name; the caller keeps its own. A name is cut
     // to 255 characters. Negative lengths, or a missing array with a positive
     // length, leave the block cleared and give -1.
-    int Set(int nO, const int* O, int nI, const int* I, int nD, const double* D, const char* name);
+    [[nodiscard]] int Set(int nO, const int* O, int nI, const int* I, int nD, const double* D, const char* name);
     void Clear();
     void Assign(const ProzessPrm& other);
 

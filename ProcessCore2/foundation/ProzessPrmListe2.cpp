@@ -245,7 +245,7 @@ int ProzessPrmListe2::SortByKey()
         while (p && p->next) {
             ProzessPrmKnoten* q = p->next.get();
             if (p->block.LessOPrm(q->block)) {
-                SwapWithNext(p);
+                static_cast<void>(SwapWithNext(p));  // p and its successor are there
                 exchanged = true;
             } else {
                 p = q;
@@ -395,7 +395,7 @@ int ProzessPrmListe2::GetInterpolated(int a, int b, ProzessPrm& out)
 {
     if (!head)
         return -1;
-    SortByKey();
+    static_cast<void>(SortByKey());  // a single block is sorted already
     ProzessPrm ll, lu, ul, uu;
     const bool haveLL = FindCornerLL(a, b, ll) == 0;
     const bool haveLU = FindCornerLU(a, b, lu) == 0;
@@ -411,9 +411,9 @@ int ProzessPrmListe2::GetInterpolated(int a, int b, ProzessPrm& out)
         // A step that fails leaves its output as it was; an empty P or Q then
         // makes the last step fail and out stays unchanged.
         ProzessPrm p, q;
-        InterpolateBlocks(b, 1, ll, lu, p);
-        InterpolateBlocks(b, 1, ul, uu, q);
-        InterpolateBlocks(a, 0, p, q, out);
+        static_cast<void>(InterpolateBlocks(b, 1, ll, lu, p));
+        static_cast<void>(InterpolateBlocks(b, 1, ul, uu, q));
+        static_cast<void>(InterpolateBlocks(a, 0, p, q, out));
     }
     return 0;
 }

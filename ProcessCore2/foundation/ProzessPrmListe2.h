@@ -36,14 +36,14 @@ public:
     // Prefix match on the key; blocks with a shorter key are skipped, and a
     // key length of 0 or less matches the head.
     [[nodiscard]] int FindByKey(int keyLength, const int* key, ProzessPrm& out) override;
-    int GetAt(int position, ProzessPrm& out) override;
+    [[nodiscard]] int GetAt(int position, ProzessPrm& out) override;
     [[nodiscard]] int GetByName(const char* name, ProzessPrm& out) override;
     [[nodiscard]] int ReplaceAt(int position, const ProzessPrm& block) override;
     [[nodiscard]] int RemoveByKey(int keyLength, const int* key) override;
     [[nodiscard]] int RemoveAt(int position) override;
     [[nodiscard]] int RemoveByName(const char* name) override;
     // Stable ascending order of the keys; 1 with fewer than two blocks.
-    int SortByKey() override;
+    [[nodiscard]] int SortByKey() override;
     // The first two key values are grid coordinates (a, b). Blocks with
     // fewer than two key values are passed over.
     [[nodiscard]] int GetNearest(int a, int b, ProzessPrm& out) override;
@@ -58,8 +58,8 @@ public:
     [[nodiscard]] int ReadTextBuffer(int length, const char* text) override;
 
     // Word form: 32-bit words in the writer's byte order.
-    int ReadBinary(int sizeInWords, const int* words) override;
-    int WriteBinary(int capacityInWords, int* words) override;
+    [[nodiscard]] int ReadBinary(int sizeInWords, const int* words) override;
+    [[nodiscard]] int WriteBinary(int capacityInWords, int* words) override;
     [[nodiscard]] int BinarySize() override;
 
     // Exchanges a node with its successor; 1 when there is none.
@@ -78,7 +78,7 @@ public:
     // Linear interpolation of two blocks along key position keyIndex.
     // -1 when their lengths differ or they have no key, -2 when keyIndex is
     // outside the key; out is then unchanged.
-    static int InterpolateBlocks(int value, int keyIndex, const ProzessPrm& A, const ProzessPrm& B, ProzessPrm& out);
+    [[nodiscard]] static int InterpolateBlocks(int value, int keyIndex, const ProzessPrm& A, const ProzessPrm& B, ProzessPrm& out);
 
     ProzessPrmKnoten* Head() const { return head.get(); }
 

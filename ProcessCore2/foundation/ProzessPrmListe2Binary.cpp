@@ -179,7 +179,8 @@ int ProzessPrmListe2::ReadBinary(int sizeInWords, const int* words)
         if (!reader.Int(index) || !reader.Name(name) || !reader.Ints(O) || !reader.Ints(I) || !reader.Doubles(D))
             return -1;
         ProzessPrm block;
-        block.Set(int(O.size()), O.data(), int(I.size()), I.data(), int(D.size()), D.data(), name);
+        // Lengths from the arrays themselves: nothing to refuse.
+        static_cast<void>(block.Set(int(O.size()), O.data(), int(I.size()), I.data(), int(D.size()), D.data(), name));
         PushFront(block);
     }
     return static_cast<int>(reader.Position());

@@ -249,7 +249,8 @@ int ProzessPrmListe2::ReadText(std::size_t textSize, NextLine nextLine)
         if (!nextLine(line) || !ScanLength(line, nD, budget) || !nextLine(line) || !ScanValues(line, "DPrm", nD, D))
             return -1;
         ProzessPrm block;
-        block.Set(nO, O.data(), nI, I.data(), nD, D.data(), name);
+        // The scans checked each count against its values: nothing to refuse.
+        static_cast<void>(block.Set(nO, O.data(), nI, I.data(), nD, D.data(), name));
         PushFront(block);
         if (!nextLine(line))
             return -1;

@@ -10,8 +10,9 @@ ProzessPrm Block(const char* name, const std::vector<int>& keys, const std::vect
                  const std::vector<double>& doubles)
 {
     ProzessPrm block;
-    block.Set(int(keys.size()), keys.data(), int(ints.size()), ints.data(), int(doubles.size()), doubles.data(),
-              name);
+    // Lengths from the vectors themselves: nothing to refuse.
+    static_cast<void>(block.Set(int(keys.size()), keys.data(), int(ints.size()), ints.data(), int(doubles.size()),
+                                doubles.data(), name));
     return block;
 }
 

@@ -92,7 +92,7 @@ void SetzeInt(Facade& f, int id, int index, int value)
     double dw[64] = {};
     f.HolePrmWerte(id, iw, dw);
     iw[index] = value;
-    f.SetzePrmWerte(id, iw, dw);
+    EXPECT_EQ(0, f.SetzePrmWerte(id, iw, dw));
 }
 
 // 4 x 4 samples 0, 100, ..., 1500.
@@ -298,7 +298,7 @@ int ScanHistogrammFall(int bins)
 {
     auto kalibrierung = [](int n) {
         std::unique_ptr<RalixPiezoScanKalibrierungsInterface1> f(ErzeugeRalixPiezoScanKalibrierungsInterface1(0));
-        f->SetzePrmWerte(1999, &n, nullptr);
+        EXPECT_EQ(0, f->SetzePrmWerte(1999, &n, nullptr));
         Image a = testsupport::Ramp(12, 14, 1000, 0, 10), b(12, 14, 7);
         CI2Matrix va = a.view(), vb = b.view();
         f->zweites->edgeCount = 20;
@@ -330,7 +330,7 @@ int SternSegmenteFall(int segmente)
     std::unique_ptr<SiemensSternAnalyseInterface1> f(ErzeugeSiemensSternAnalyseInterface1());
     int iw[4] = {};
     double dw[4] = {};
-    f->HolePrmWerte(1100, iw, dw);
+    EXPECT_EQ(0, f->HolePrmWerte(1100, iw, dw));
     dw[2] = segmente;
     f->SetzePrmWerte(1100, iw, dw);
     Image stern(16, 16, 2000);

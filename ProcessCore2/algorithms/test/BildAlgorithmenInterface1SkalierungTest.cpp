@@ -437,7 +437,7 @@ namespace {
 struct Farbe {
     Farbe(int rows, int cols, int alpha, uint8_t v)
     {
-        m.Allokieren(rows, cols, alpha);
+        EXPECT_EQ(0, m.Allokieren(rows, cols, alpha));
         std::fill_n(m.data, Bytes(), v);
     }
     ~Farbe() { m.Freigeben(); }

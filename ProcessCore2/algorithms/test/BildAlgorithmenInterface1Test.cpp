@@ -296,7 +296,7 @@ TEST(BildAlgorithmenFacade, ShortStoredBlockKeepsTheMissingValues)
     const int key[3] = {2, 1300, 0};
     const int ints[3] = {9, 8, 7};
     ProzessPrm block;
-    block.Set(3, key, 3, ints, 0, nullptr, "Fourier kurz");
+    EXPECT_EQ(0, block.Set(3, key, 3, ints, 0, nullptr, "Fourier kurz"));
     liste.PushFront(block);
     EXPECT_EQ(0, f->PrmGeaendertLoeschen(1300));
     EXPECT_EQ(0, f->LesePrmBlock(1300, 0, &liste));
@@ -323,7 +323,7 @@ TEST(BildAlgorithmenFacade, AllBlocksRoundTripThroughAList)
     EXPECT_EQ(0, a->SchreibeAllePrmBloecke(&liste, 3));
     EXPECT_EQ(liste.Count(), 16);
     ProzessPrm head;
-    liste.GetAt(0, head);
+    EXPECT_EQ(0, liste.GetAt(0, head));
     EXPECT_EQ(head.OPrm[1], 2200) << "written in id order, each pushed to the head";
     EXPECT_EQ(0, b->LeseAllePrmBloecke(&liste, 3));
     int v = 0;
@@ -335,7 +335,7 @@ TEST(BildAlgorithmenFacade, AllBlocksRoundTripThroughAList)
 
     // An unknown id is stored with the unknown name and the largest sizes.
     EXPECT_EQ(0, a->SchreibePrmBlock(4711, 0, &liste));
-    liste.GetAt(0, head);
+    EXPECT_EQ(0, liste.GetAt(0, head));
     EXPECT_STREQ(head.name, "IDBA_UNBEKANNT_PRM");
     EXPECT_EQ(head.IPrmLen, 24);
     EXPECT_EQ(head.DPrmLen, 40);

@@ -36,7 +36,7 @@ struct Facade {
 
 struct Planes {
     C3I2Matrizen m;
-    Planes(int rows, int cols) { m.Allokieren(rows, cols); }
+    Planes(int rows, int cols) { EXPECT_EQ(0, m.Allokieren(rows, cols)); }
     ~Planes() { m.Freigeben(); }
     uint16_t at(int k, int r, int c) const { return m.planes[k][std::size_t(r) * m.columns + c]; }
     std::vector<uint16_t> Plane(int k) const

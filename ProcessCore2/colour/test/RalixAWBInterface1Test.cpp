@@ -31,7 +31,7 @@ void KameraWeiss(double T, double rgb[3])
     XYAusFarbtemperatur(T, 0.0, xyz);
     DMatrix m(3, 3), inv(3, 3);
     std::copy(kKamera, kKamera + 9, m.data.begin());
-    m.InverseIterativ(inv, 1e-12, 3, 3);
+    EXPECT_EQ(0, m.InverseIterativ(inv, 1e-12, 3, 3));
     const double X = xyz.X / xyz.Y, Y = 1.0, Z = xyz.Z / xyz.Y;
     for (int i = 0; i < 3; ++i)
         rgb[i] = inv.at(i, 0) * X + inv.at(i, 1) * Y + inv.at(i, 2) * Z;

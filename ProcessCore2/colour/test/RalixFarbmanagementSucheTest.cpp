@@ -162,8 +162,10 @@ TEST(FarbmanagementSuche, CellStatisticsAreTheWholeTablesOnes)
                 const int64_t z = t.ZeileStart + l * zp, s = t.SpalteStart + k * sp;
                 for (auto& t3 : h)
                     std::fill(t3.begin(), t3.end(), 0);
-                raw.HistogrammBayer(int(z + hz / 3), int(z + 2 * hz / 3), int(s + hs / 3), int(s + 2 * hs / 3),
-                                    werte.data(), h[0].data(), h[1].data(), h[2].data(), unsigned(t.BayerFlags));
+                // A drawn cell the histogram refuses keeps the zeroed tables, as the search meets it.
+                static_cast<void>(raw.HistogrammBayer(int(z + hz / 3), int(z + 2 * hz / 3), int(s + hs / 3),
+                                                      int(s + 2 * hs / 3), werte.data(), h[0].data(), h[1].data(),
+                                                      h[2].data(), unsigned(t.BayerFlags)));
                 for (int c = 0; c < 3; ++c) {
                     double m = 0, d = 0;
                     EXPECT_EQ(1, HistogrammStatistik(CI2Matrix::kHistogrammBins, werte.data(), h[c].data(), m, d));

@@ -32,7 +32,7 @@ struct Bytes {
     C3I1Matrix bild;
     explicit Bytes(int rows, int columns)
     {
-        bild.Allokieren(rows, columns, 0);
+        EXPECT_EQ(0, bild.Allokieren(rows, columns, 0));
         for (int i = 0; i < rows * columns * 3; ++i)
             bild.data[i] = uint8_t(37 * i + 11);
     }

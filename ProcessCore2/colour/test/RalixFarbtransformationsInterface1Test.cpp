@@ -287,7 +287,7 @@ TEST(RalixFarbtransformation, MalformedBlocksAndMatricesAreRefused)
     const int key[3] = {1, 2000, 0};
     const int kurzInts[3] = {3, 3, 1};
     const double kurzD[4] = {5, 5, 5, 5};
-    kurz.Set(3, key, 3, kurzInts, 4, kurzD, "kurz");
+    EXPECT_EQ(0, kurz.Set(3, key, 3, kurzInts, 4, kurzD, "kurz"));
     liste.PushFront(kurz);
     f.LesePrmBlock(2000, 0, &liste);
     f.HolePCSMatrix(&typ, &m);

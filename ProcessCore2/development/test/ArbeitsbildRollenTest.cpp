@@ -43,7 +43,7 @@ struct Entwicklung {
     // Demosaicing kind 1 (list 12000, RGB planes) or 2 (list 13000, 8-bit).
     explicit Entwicklung(int art)
     {
-        be->SetzePrmListe(&liste, 0, 0);
+        EXPECT_EQ(0, be->SetzePrmListe(&liste, 0, 0));
         std::vector<int> wahl(14, 0);
         // Positions of the lists 3000, 12000 and 13000 in block 5000.
         for (int p : {2, 6, 7})

@@ -24,7 +24,7 @@ struct Fassade {
 
     Fassade()
     {
-        be->SetzePrmListe(&liste, 0, 0);
+        EXPECT_EQ(0, be->SetzePrmListe(&liste, 0, 0));
         const int inOut[11] = {0, 0, 16383, 0, 0, 0, 0, 0, 0, 0, 0};
         be->SetzePrmWerte(6000, inOut, nullptr);
     }

@@ -58,7 +58,7 @@ void Scharf(RalixInterpolationsInterface1& ip, BildAlgorithmenInterface1& alg)
     double ad[40] = {};
     alg.HolePrmWerte(2100, ai, ad);
     ai[1] = 1;
-    alg.SetzePrmWerte(2100, ai, ad);
+    EXPECT_EQ(0, alg.SetzePrmWerte(2100, ai, ad));
 }
 
 TEST(BMKorrekturStufen, OffsetClampsAtZeroAndClearsTheBlackLevel)
@@ -157,11 +157,11 @@ TEST(BMKorrekturStufen, IsoThresholdsSwitchBlinkingPixelAndMedianCorrections)
             BildAlgorithmenInterface1 alg;
             Scharf(*ip, alg);
             int gw = 0;
-            be.BildAlgorithmen->GetGwMax(&gw);
+            EXPECT_EQ(0, be.BildAlgorithmen->GetGwMax(&gw));
             alg.SetGwMax(gw);
             if (s.korrektur == 15) {
                 EXPECT_EQ((std::vector<int>{0, 0}), Block503(be));
-                ip->BlinkerSucheUndKorrektur(-1, &e, &a);
+                EXPECT_EQ(0, ip->BlinkerSucheUndKorrektur(-1, &e, &a));
                 EXPECT_EQ(aus.samples, b.samples);
             } else {
                 if (s.stufe == &BE::I2ImxMedianFilter)

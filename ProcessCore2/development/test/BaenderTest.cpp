@@ -124,7 +124,7 @@ TEST(Baender, RgbFilterBandsMatchTheSerialRun)
             });
             EXPECT_EQ(sum, 0);
             const int eintraege = be->Zeitprotokoll->Size();
-            be->CopyParallelisierungsBildRGB();
+            EXPECT_EQ(0, be->CopyParallelisierungsBildRGB());
             EXPECT_EQ(be->Zeitprotokoll->Size(), eintraege + 2);
             EXPECT_EQ(Count(*be->Zeitprotokoll, "CopyParallelisierungsBildRGB Ende"), 1);
 
@@ -173,7 +173,7 @@ TEST(Baender, MosaicBandsMatchTheSerialRun)
                     return 0;
                 }),
                           0);
-                be->CopyParallelisierungsBildBM();
+                EXPECT_EQ(0, be->CopyParallelisierungsBildBM());
                 for (std::size_t j = 0; j < serial.size(); ++j)
                     ASSERT_EQ(aus.bild.data[j], serial[j]) << "row " << j / cols;
             }
@@ -265,9 +265,9 @@ TEST(Baender, EightBitRgbBandsMatchTheSerialRun)
             }),
                       0);
             if (form.fast)
-                be->CopyParallelisierungsBildRGBFast();
+                EXPECT_EQ(0, be->CopyParallelisierungsBildRGBFast());
             else
-                be->CopyParallelisierungsBildRGBHF8(59);
+                EXPECT_EQ(0, be->CopyParallelisierungsBildRGBHF8(59));
             EXPECT_EQ(Count(*be->Zeitprotokoll, form.label), 1);
             const BandSplit s = BandSplit::Make(rows, n, R);
             for (int y = 0; y < form.scale * rows; ++y)
@@ -378,9 +378,9 @@ TEST(Baender, RgbDemosaicingBandsMatchTheSerialRun)
                       0);
             if (form.copyBack) {
                 if (form.hf)
-                    be->CopyParallelisierungsBildRGBHF(21);
+                    EXPECT_EQ(0, be->CopyParallelisierungsBildRGBHF(21));
                 else
-                    be->CopyParallelisierungsBildRGB();
+                    EXPECT_EQ(0, be->CopyParallelisierungsBildRGB());
             }
             const BandSplit s = BandSplit::Make(form.w == 2 ? inRows : outRows, n, form.w == 2 ? form.reach
                                                                                          : (form.reach + form.k - 1) / form.k);

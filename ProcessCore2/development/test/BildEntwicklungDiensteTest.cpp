@@ -28,7 +28,7 @@ void SetzeInts(BildEntwicklungInterface1& be, int id, std::initializer_list<std:
 {
     std::vector<int> iw(BildEntwicklungInterface1::kMaxInt);
     std::vector<double> dw(BildEntwicklungInterface1::kMaxDouble);
-    be.HolePrmWerte(id, iw.data(), dw.data());
+    EXPECT_EQ(0, be.HolePrmWerte(id, iw.data(), dw.data()));
     for (auto [k, v] : werte)
         iw[k] = v;
     for (auto [k, v] : doubles)
@@ -264,7 +264,7 @@ TEST(BildEntwicklungDienste, ReleasedScratchIsMadeAgainByTheNextRun)
 {
     ProzessPrmListe2 liste;
     auto be = Fassade();
-    be->SetzePrmListe(&liste, 0, 0);
+    EXPECT_EQ(0, be->SetzePrmListe(&liste, 0, 0));
     const int sets[3] = {1, 1, 0};
     be->SetzePrmWerte(7000, sets, nullptr);
     int inOut[11] = {0, 0, 16383, 0, 0, 0, 0, 0, 0, 0, 0};

@@ -29,7 +29,7 @@ void Setze(BildEntwicklungInterface1& be, int id, const std::vector<FktEintrag>&
 std::string Name(BildEntwicklungInterface1& be, int fkt)
 {
     char name[64];
-    be.FktNummerZuName(fkt, name);
+    EXPECT_EQ(0, be.FktNummerZuName(fkt, name));
     return name;
 }
 
@@ -53,7 +53,7 @@ TEST(BildEntwicklungKatalog, EveryReachableNameLeadsBackToItsNumber)
     for (int f = 0; f <= 117; ++f) {
         const std::string name = Name(*be, f);
         int zurueck = -99;
-        be->FktNameZuNummer(&zurueck, name.c_str());
+        EXPECT_EQ(0, be->FktNameZuNummer(&zurueck, name.c_str()));
         const bool pruef = name.rfind("IDBE_CHECK_", 0) == 0;
         if (name == "IDBE_NO_FUNKTION" || pruef) {
             EXPECT_EQ(-1, zurueck) << f;
@@ -65,7 +65,7 @@ TEST(BildEntwicklungKatalog, EveryReachableNameLeadsBackToItsNumber)
     EXPECT_EQ(107, erreichbar);
     for (const char* fremd : {"IDBE_PROCESSING_FUNCTION", "IDBE_RGB_NOISE_FILTER ", "idbe_rgb_noise_filter", ""}) {
         int f = 0;
-        be->FktNameZuNummer(&f, fremd);
+        EXPECT_EQ(0, be->FktNameZuNummer(&f, fremd));
         EXPECT_EQ(-1, f) << fremd;
     }
 }
@@ -80,36 +80,36 @@ TEST(BildEntwicklungKatalog, KindsTablesAndProperties)
                  {55, 10}, {60, 11}, {64, 12}, {71, 13}, {73, 14}, {77, 15}, {80, 16}, {118, -1}, {-1, -1}};
     for (const auto& t : typen) {
         int typ = -7;
-        be->FktListenTyp(t.fkt, &typ);
+        EXPECT_EQ(0, be->FktListenTyp(t.fkt, &typ));
         EXPECT_EQ(t.typ, typ) << t.fkt;
     }
     int ja = 0;
-    be->FktHatStaerkeTabelle(115, &ja);
+    EXPECT_EQ(0, be->FktHatStaerkeTabelle(115, &ja));
     EXPECT_EQ(1, ja);
-    be->FktHatStaerkeTabelle(39, &ja);
+    EXPECT_EQ(0, be->FktHatStaerkeTabelle(39, &ja));
     EXPECT_EQ(-1, ja);
-    be->FktBrauchtZweitbild(&ja, 84);
+    EXPECT_EQ(0, be->FktBrauchtZweitbild(&ja, 84));
     EXPECT_EQ(1, ja);
-    be->FktBrauchtZweitbild(&ja, 85);
+    EXPECT_EQ(0, be->FktBrauchtZweitbild(&ja, 85));
     EXPECT_EQ(0, ja);
-    be->FktIstZoom(&ja, 103);
+    EXPECT_EQ(0, be->FktIstZoom(&ja, 103));
     EXPECT_EQ(1, ja);
-    be->FktIstZoom(&ja, 104);
+    EXPECT_EQ(0, be->FktIstZoom(&ja, 104));
     EXPECT_EQ(0, ja);
 
     char name[32];
-    be->ParallelModusZuName(0, name);
+    EXPECT_EQ(0, be->ParallelModusZuName(0, name));
     EXPECT_STREQ("IDBE_PARALLEL_FKT_OPEN_MP", name);
-    be->ParallelModusZuName(-1, name);
+    EXPECT_EQ(0, be->ParallelModusZuName(-1, name));
     EXPECT_STREQ("IDBE_NO_PARALLEL_FUNKTION", name);
     int modus = 5;
-    be->ParallelNameZuModus(&modus, "IDBE_PARALLEL_FKT_OPEN_MP");
+    EXPECT_EQ(0, be->ParallelNameZuModus(&modus, "IDBE_PARALLEL_FKT_OPEN_MP"));
     EXPECT_EQ(0, modus);
-    be->ParallelNameZuModus(&modus, "IDBE_NO_PARALLEL_FUNKTION");
+    EXPECT_EQ(0, be->ParallelNameZuModus(&modus, "IDBE_NO_PARALLEL_FUNKTION"));
     EXPECT_EQ(-1, modus);
-    be->ParallelModusNormieren(5, &modus);
+    EXPECT_EQ(0, be->ParallelModusNormieren(5, &modus));
     EXPECT_EQ(-1, modus);
-    be->ParallelModusNormieren(0, &modus);
+    EXPECT_EQ(0, be->ParallelModusNormieren(0, &modus));
     EXPECT_EQ(0, modus);
 }
 
@@ -117,18 +117,18 @@ TEST(BildEntwicklungKatalog, ImageTypeOfTheFirstDemosaicingStep)
 {
     auto be = Neu();
     int typ = 0;
-    be->BildTypAusDemosaik(&typ);
+    EXPECT_EQ(0, be->BildTypAusDemosaik(&typ));
     EXPECT_EQ(1, typ);
     for (const auto& [fkt, erwartet] : std::vector<std::pair<int, int>>{{19, 5}, {21, 2}, {23, 3}, {26, 4}, {91, 8}, {0, 1}}) {
         Setze(*be, 3000, {{fkt, 0, 0, 1}, {20, 0, 0, 0}});
-        be->BildTypAusDemosaik(&typ);
+        EXPECT_EQ(0, be->BildTypAusDemosaik(&typ));
         EXPECT_EQ(erwartet, typ) << fkt;
     }
     Setze(*be, 13000, {{59, 0, 0, 0}});
-    be->BildTypAusDemosaikCI1(&typ);
+    EXPECT_EQ(0, be->BildTypAusDemosaikCI1(&typ));
     EXPECT_EQ(3, typ);
     Setze(*be, 13000, {{37, 0, 0, 0}});
-    be->BildTypAusDemosaikCI1(&typ);
+    EXPECT_EQ(0, be->BildTypAusDemosaikCI1(&typ));
     EXPECT_EQ(1, typ);
 }
 
@@ -179,7 +179,7 @@ TEST(BildEntwicklungListen, StoringAFieldWritesTheWholeListUnderTheChosenVariant
 {
     auto be = Neu();
     ProzessPrmListe2 liste;
-    be->SetzePrmListe(&liste, 0, 0);
+    EXPECT_EQ(0, be->SetzePrmListe(&liste, 0, 0));
     int auswahl[14] = {};
     auswahl[1] = 3;
     be->SetzePrmWerte(5000, auswahl, nullptr);
@@ -189,7 +189,7 @@ TEST(BildEntwicklungListen, StoringAFieldWritesTheWholeListUnderTheChosenVariant
     EXPECT_EQ((std::vector<std::vector<int>>{{3, 2000, 3}}), testsupport::Keys(liste));
     EXPECT_EQ(0, be->SetzeFktArgument(10, 5, true));
     ProzessPrm block;
-    liste.GetAt(0, block);
+    EXPECT_EQ(0, liste.GetAt(0, block));
     EXPECT_EQ((std::vector<int>{1, 10, 0, 5, 0}), block.IPrm);
 }
 
@@ -197,34 +197,34 @@ TEST(BildEntwicklungListen, PositionsAndCountsKeepToTheEntriesInUse)
 {
     auto be = Neu();
     int fkt = 0;
-    be->HoleListenFkt(&fkt, 0, &be->PipelineRgbI2);
+    EXPECT_EQ(0, be->HoleListenFkt(&fkt, 0, &be->PipelineRgbI2));
     EXPECT_EQ(-1, fkt);
     Setze(*be, 2000, {{99, 0, 0, 0}, {6, 0, 0, 1}, {7, 0, 0, 0}, {100, 0, 0, 1}});
-    be->HoleListenFkt(&fkt, 2, &be->PipelineRgbI2);
+    EXPECT_EQ(0, be->HoleListenFkt(&fkt, 2, &be->PipelineRgbI2));
     EXPECT_EQ(7, fkt);
     for (int position : {4, 60, 1000, -1}) {
         fkt = 0;
-        be->HoleListenFkt(&fkt, position, &be->PipelineRgbI2);
+        EXPECT_EQ(0, be->HoleListenFkt(&fkt, position, &be->PipelineRgbI2));
         EXPECT_EQ(-1, fkt) << position;
     }
     int n = 0;
-    be->ListenLaenge(&n, &be->PipelineRgbI2);
+    EXPECT_EQ(0, be->ListenLaenge(&n, &be->PipelineRgbI2));
     EXPECT_EQ(4, n);
-    be->AnzahlAktiveFkt(&n, &be->PipelineRgbI2);
+    EXPECT_EQ(0, be->AnzahlAktiveFkt(&n, &be->PipelineRgbI2));
     EXPECT_EQ(2, n);
-    be->AnzahlBandFkt(&n, &be->PipelineRgbI2);
+    EXPECT_EQ(0, be->AnzahlBandFkt(&n, &be->PipelineRgbI2));
     EXPECT_EQ(1, n);
 
     Setze(*be, 1002, {{103, 0, 0, 1}});
-    be->AnzahlZoomFkt(&n);
+    EXPECT_EQ(0, be->AnzahlZoomFkt(&n));
     EXPECT_EQ(1, n);
 
     // FktPrmVerwerfen touches numbers 0..199 only.
     be->FktVariante[199] = 3;
-    be->FktPrmVerwerfen(199);
+    EXPECT_EQ(0, be->FktPrmVerwerfen(199));
     EXPECT_EQ(-1, be->FktVariante[199]);
-    be->FktPrmVerwerfen(200);
-    be->FktPrmVerwerfen(-1);
+    EXPECT_EQ(0, be->FktPrmVerwerfen(200));
+    EXPECT_EQ(0, be->FktPrmVerwerfen(-1));
 }
 
 TEST(BildEntwicklungListen, FirstDemosaicingFunctionNeedsExactlyOneChosenList)
@@ -276,7 +276,7 @@ TEST(BildEntwicklungListen, KindsIndicesBlocksAndPacking)
     const int f[3] = {6, 7, 8}, v[3] = {1, 2, 3}, a[3] = {4, 5, 6}, o[3] = {0, 1, 0};
     EXPECT_EQ(0, be->ListePacken(&be->PipelineRgbI2, 3, f, v, a, o));
     int n = 0, f2[3], v2[3], a2[3], o2[3];
-    be->ListeAuspacken(&be->PipelineRgbI2, &n, f2, v2, a2, o2);
+    EXPECT_EQ(0, be->ListeAuspacken(&be->PipelineRgbI2, &n, f2, v2, a2, o2));
     EXPECT_EQ(3, n);
     EXPECT_EQ(8, f2[2]);
     EXPECT_EQ(2, v2[1]);

@@ -151,7 +151,7 @@ TEST(BildEntwicklungLebenszyklus, AListWhoseResetCannotBuildItsObjectsChangesNot
         SCOPED_TRACE(objekt);
         ProzessPrmListe2 alte, neue;
         auto be = Neu();
-        be->SetzePrmListe(&alte, 0, 0);
+        EXPECT_EQ(0, be->SetzePrmListe(&alte, 0, 0));
         ASSERT_EQ(0, SetzeSets(*be, 3));
         const int liste[5] = {1, 6, 0, 6021, 0};
         be->SetzePrmWerte(2000, liste, nullptr);
@@ -165,7 +165,7 @@ TEST(BildEntwicklungLebenszyklus, AListWhoseResetCannotBuildItsObjectsChangesNot
         };
         EXPECT_EQ(BildEntwicklungInterface1::kKeinSpeicher, be->SetzePrmListe(&neue, 0, 0));
         ProzessPrmListe2* angehaengt = nullptr;
-        be->HolePrmListe(&angehaengt);
+        EXPECT_EQ(0, be->HolePrmListe(&angehaengt));
         EXPECT_EQ(&alte, angehaengt);
         EXPECT_EQ(3, be->AnzahlSets);
         EXPECT_EQ(set0, be->SetInterpolation[0]);
@@ -188,7 +188,7 @@ TEST(BildEntwicklungLebenszyklus, ResetGivesTheDefaultBlocks)
     int iw[BildEntwicklungInterface1::kMaxInt] = {};
     double dw[BildEntwicklungInterface1::kMaxDouble] = {};
 
-    be->HolePrmWerte(4000, iw, dw);
+    EXPECT_EQ(0, be->HolePrmWerte(4000, iw, dw));
     for (int k = 0; k < 30; ++k) {
         int erwartet = 0;
         switch (k) {
@@ -204,15 +204,15 @@ TEST(BildEntwicklungLebenszyklus, ResetGivesTheDefaultBlocks)
     for (int k = 0; k < 16; ++k)
         EXPECT_EQ(d4000[k], dw[k]) << "double " << k;
 
-    be->HolePrmWerte(4001, iw, dw);
+    EXPECT_EQ(0, be->HolePrmWerte(4001, iw, dw));
     EXPECT_EQ((std::vector<double>{0.5, 2.0, 0.5, 2.0, 0.5, 2.0}), std::vector<double>(dw, dw + 6));
-    be->HolePrmWerte(6001, iw, dw);
+    EXPECT_EQ(0, be->HolePrmWerte(6001, iw, dw));
     EXPECT_EQ((std::vector<int>{2, 0, 16, 16, 252, 252, 0, 0, 0}), std::vector<int>(iw, iw + 9));
-    be->HolePrmWerte(6002, iw, dw);
+    EXPECT_EQ(0, be->HolePrmWerte(6002, iw, dw));
     EXPECT_EQ((std::vector<int>{1024, 1024, 12, 0, 0, 0, 0, -1, 0}), std::vector<int>(iw, iw + 9));
-    be->HolePrmWerte(7000, iw, dw);
+    EXPECT_EQ(0, be->HolePrmWerte(7000, iw, dw));
     EXPECT_EQ((std::vector<int>{0, 1, 0}), std::vector<int>(iw, iw + 3));
-    be->HolePrmWerte(9001, iw, dw);
+    EXPECT_EQ(0, be->HolePrmWerte(9001, iw, dw));
     EXPECT_EQ((std::vector<int>{0, -2, 0}), std::vector<int>(iw, iw + 3));
     EXPECT_EQ(64, be->ErgebnisKapazitaet);
     EXPECT_TRUE(Alle(be->FktVariante, -1));
@@ -227,7 +227,7 @@ TEST(BildEntwicklungLebenszyklus, ResetGivesTheDefaultBlocks)
         EXPECT_EQ(0, t.Varianten[0]);
     }
     char name[256];
-    be->Interpolation->PrmName(11001, name);
+    EXPECT_EQ(0, be->Interpolation->PrmName(11001, name));
     EXPECT_EQ(std::string(name) + "_SCAN", be->FktStaerkeTabellen[2].Name);
     EXPECT_EQ(11000, be->FktStaerkeTabellen[2].PrmId);
     be->Farbtransformation->PrmName(2000, name);
@@ -241,13 +241,13 @@ TEST(BildEntwicklungLebenszyklus, EmptyListLeavesDefaultsButTakesTheMonitorValue
     ProzessPrmListe2 liste;
     EXPECT_EQ(0, be->SetzePrmListe(&liste, 0, 0));
     ProzessPrmListe2* angehaengt = nullptr;
-    be->HolePrmListe(&angehaengt);
+    EXPECT_EQ(0, be->HolePrmListe(&angehaengt));
     EXPECT_EQ(&liste, angehaengt);
 
     double erwartet[6] = {};
     be->Farbtransformation->HolePrmWerte(11000, nullptr, erwartet);
     double dw[6] = {};
-    be->HolePrmWerte(4001, nullptr, dw);
+    EXPECT_EQ(0, be->HolePrmWerte(4001, nullptr, dw));
     for (int k = 0; k < 6; ++k)
         EXPECT_EQ(erwartet[k], dw[k]) << k;
     EXPECT_NE(0.5, dw[0]);
@@ -265,7 +265,7 @@ TEST(BildEntwicklungLebenszyklus, EmptyListLeavesDefaultsButTakesTheMonitorValue
         EXPECT_EQ(geladen ? 0 : -1, be->FktVariante[k]) << k;
     }
     int iw[30] = {};
-    be->HolePrmWerte(4000, iw, nullptr);
+    EXPECT_EQ(0, be->HolePrmWerte(4000, iw, nullptr));
     EXPECT_EQ(16383, iw[2]);
 }
 
@@ -278,19 +278,19 @@ TEST(BildEntwicklungLebenszyklus, ListChoosesTheVariantsItsSelectionBlocksName)
         auto quelle = Neu();
         const int a1000[] = {1, 43, 0, 0, 0};
         quelle->SetzePrmWerte(1000, a1000, nullptr);
-        quelle->SchreibePrmBlock(1000, 2, &liste);
+        EXPECT_EQ(0, quelle->SchreibePrmBlock(1000, 2, &liste));
         SetzeSets(*quelle, 3);
-        quelle->SchreibePrmBlock(7000, 1, &liste);
+        EXPECT_EQ(0, quelle->SchreibePrmBlock(7000, 1, &liste));
         int auswahl[14] = {};
         auswahl[0] = 2;
         quelle->SetzePrmWerte(5000, auswahl, nullptr);
-        quelle->SchreibePrmBlock(5000, 4, &liste);
+        EXPECT_EQ(0, quelle->SchreibePrmBlock(5000, 4, &liste));
         const int auswahl2[7] = {4, 1, 0, 0, 0, 0, 0};
         quelle->SetzePrmWerte(5001, auswahl2, nullptr);
-        quelle->SchreibePrmBlock(5001, 0, &liste);
+        EXPECT_EQ(0, quelle->SchreibePrmBlock(5001, 0, &liste));
     }
     auto be = Neu();
-    be->SetzePrmListe(&liste, 0, 0);
+    EXPECT_EQ(0, be->SetzePrmListe(&liste, 0, 0));
     EXPECT_EQ(3, be->AnzahlSets);
     EXPECT_EQ(1, be->PipelineBmI2.Anzahl);
     EXPECT_EQ(43, be->PipelineBmI2.Eintraege[0].Funktion);
@@ -300,7 +300,7 @@ TEST(BildEntwicklungLebenszyklus, ListChoosesTheVariantsItsSelectionBlocksName)
 
     // Attaching again resets first.
     ProzessPrmListe2 leer;
-    be->SetzePrmListe(&leer, 0, 0);
+    EXPECT_EQ(0, be->SetzePrmListe(&leer, 0, 0));
     EXPECT_EQ(0, be->PipelineBmI2.Anzahl);
 }
 
@@ -308,12 +308,12 @@ TEST(BildEntwicklungLebenszyklus, NamesAreCutAt255Characters)
 {
     auto be = Neu();
     const std::string lang(300, 'N');
-    be->SetzePrmName(4000, lang.c_str());
+    EXPECT_EQ(0, be->SetzePrmName(4000, lang.c_str()));
     char name[256];
-    be->PrmName(4000, name);
+    EXPECT_EQ(0, be->PrmName(4000, name));
     EXPECT_EQ(std::string(255, 'N'), name);
-    be->SetzePrmName(4000, nullptr);
-    be->PrmName(4000, name);
+    EXPECT_EQ(0, be->SetzePrmName(4000, nullptr));
+    EXPECT_EQ(0, be->PrmName(4000, name));
     EXPECT_STREQ("IDBE_BILD_KORREKTUR_PRM", name);
 }
 
@@ -326,6 +326,6 @@ TEST(BildEntwicklungLebenszyklus, ColourManagementListIsTheColourFacadesOwn)
     EXPECT_EQ(0, be->HoleFarbmanagementPrmListe(&zurueck));
     EXPECT_EQ(&liste, zurueck);
     ProzessPrmListe2* eigene = nullptr;
-    be->HolePrmListe(&eigene);
+    EXPECT_EQ(0, be->HolePrmListe(&eigene));
     EXPECT_EQ(nullptr, eigene);
 }

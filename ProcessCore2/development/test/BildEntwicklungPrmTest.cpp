@@ -36,10 +36,10 @@ std::vector<int> Liste(int n, int first = 1)
 std::vector<int> Hole(BildEntwicklungInterface1& be, int id)
 {
     int nI = 0, nD = 0;
-    be.PrmGroesse(id, &nI, &nD);
+    EXPECT_EQ(0, be.PrmGroesse(id, &nI, &nD));
     std::vector<int> iw(std::size_t(std::max(nI, 1)));
     std::vector<double> dw(std::size_t(std::max(nD, 1)));
-    be.HolePrmWerte(id, iw.data(), dw.data());
+    EXPECT_EQ(0, be.HolePrmWerte(id, iw.data(), dw.data()));
     iw.resize(std::size_t(nI));
     return iw;
 }
@@ -73,17 +73,17 @@ TEST(BildEntwicklungPrm, SizesFollowTheListsAndTheLargestBlock)
                   {8000, 1, 0},   {9000, 1, 0},  {12345, 30, 16}, {15000, 30, 16}};
     for (const auto& f : faelle) {
         int nI = -1, nD = -1;
-        be->PrmGroesse(f.id, &nI, &nD);
+        EXPECT_EQ(0, be->PrmGroesse(f.id, &nI, &nD));
         EXPECT_EQ(f.nI, nI) << f.id;
         EXPECT_EQ(f.nD, nD) << f.id;
     }
     const std::vector<int> fuenfzig = Liste(50);
     be->SetzePrmWerte(1003, fuenfzig.data(), nullptr);
     int nI = 0, nD = 0;
-    be->PrmGroesse(12345, &nI, &nD);
+    EXPECT_EQ(0, be->PrmGroesse(12345, &nI, &nD));
     EXPECT_EQ(201, nI);
     EXPECT_EQ(16, nD);
-    be->PrmGroesse(1003, &nI, &nD);
+    EXPECT_EQ(0, be->PrmGroesse(1003, &nI, &nD));
     EXPECT_EQ(201, nI);
     EXPECT_EQ(fuenfzig, Hole(*be, 1003));
 }
@@ -92,29 +92,29 @@ TEST(BildEntwicklungPrm, NamesAndTheirIds)
 {
     auto be = Neu();
     int id = 0;
-    be->PrmNameZuId(&id, "IDBE_BILD_KORREKTUR_PRM");
+    EXPECT_EQ(0, be->PrmNameZuId(&id, "IDBE_BILD_KORREKTUR_PRM"));
     EXPECT_EQ(4000, id);
-    be->PrmNameZuId(&id, "IDBE_RGB_RGB_CI1_PRM");
+    EXPECT_EQ(0, be->PrmNameZuId(&id, "IDBE_RGB_RGB_CI1_PRM"));
     EXPECT_EQ(14000, id);
-    be->PrmNameZuId(&id, "IDBE_UNBEKANNT_PRM");
+    EXPECT_EQ(0, be->PrmNameZuId(&id, "IDBE_UNBEKANNT_PRM"));
     EXPECT_EQ(-1, id);
 
     // A name given by SetzePrmName is the block's name, not a way to it.
-    be->SetzePrmName(4000, "Meine Korrektur");
+    EXPECT_EQ(0, be->SetzePrmName(4000, "Meine Korrektur"));
     char name[256];
-    be->PrmName(4000, name);
+    EXPECT_EQ(0, be->PrmName(4000, name));
     EXPECT_STREQ("Meine Korrektur", name);
-    be->PrmNameZuId(&id, "Meine Korrektur");
+    EXPECT_EQ(0, be->PrmNameZuId(&id, "Meine Korrektur"));
     EXPECT_EQ(-1, id);
-    be->PrmStandardName(4000, name);
+    EXPECT_EQ(0, be->PrmStandardName(4000, name));
     EXPECT_STREQ("IDBE_BILD_KORREKTUR_PRM", name);
 
     // Other blocks always report their standard name.
-    be->SetzePrmName(1000, "X");
-    be->PrmName(1000, name);
+    EXPECT_EQ(0, be->SetzePrmName(1000, "X"));
+    EXPECT_EQ(0, be->PrmName(1000, name));
     EXPECT_STREQ("IDBE_BM_I2_PIPELINE_PRM", name);
     for (int unbenannt : {4001, 9000, 6003, 77}) {
-        be->PrmStandardName(unbenannt, name);
+        EXPECT_EQ(0, be->PrmStandardName(unbenannt, name));
         EXPECT_STREQ("IDBE_UNBEKANNT_PRM", name) << unbenannt;
     }
 }
@@ -133,7 +133,7 @@ TEST(BildEntwicklungPrm, CountsThatDoNotFitStoreNothingButClearTheVariant)
         ProzessPrmListe2 liste;
         const std::vector<int> zwei = Liste(2, 40);
         be->SetzePrmWerte(f.id, zwei.data(), nullptr);
-        be->SchreibePrmBlock(f.id, 5, &liste);
+        EXPECT_EQ(0, be->SchreibePrmBlock(f.id, 5, &liste));
 
         std::vector<int> gross = Liste(61);
         gross[0] = f.anzahl;
@@ -158,16 +158,16 @@ TEST(BildEntwicklungPrm, WritingAVariantTwiceKeepsOneRecordAtTheHead)
 {
     auto be = Neu();
     ProzessPrmListe2 liste;
-    be->SchreibePrmBlock(5000, 2, &liste);
-    be->SchreibePrmBlock(4000, 0, &liste);
+    EXPECT_EQ(0, be->SchreibePrmBlock(5000, 2, &liste));
+    EXPECT_EQ(0, be->SchreibePrmBlock(4000, 0, &liste));
     int auswahl[14] = {3};
     be->SetzePrmWerte(5000, auswahl, nullptr);
-    be->SchreibePrmBlock(5000, 2, &liste);
+    EXPECT_EQ(0, be->SchreibePrmBlock(5000, 2, &liste));
     EXPECT_EQ((std::vector<Key>{{3, 5000, 2}, {3, 4000, 0}}), testsupport::Keys(liste));
     // Storing is not choosing: the block stays set directly.
     EXPECT_EQ(-1, be->AuswahlVariante[0]);
     ProzessPrm block;
-    liste.GetAt(0, block);
+    EXPECT_EQ(0, liste.GetAt(0, block));
     EXPECT_EQ(14, block.IPrmLen);
     EXPECT_EQ(3, block.IPrm[0]);
     EXPECT_STREQ("IDBE_PIPELINE_AUSWAHL_PRM", block.name);
@@ -178,24 +178,24 @@ TEST(BildEntwicklungPrm, StoredVariantsAreListedInAscendingOrder)
     auto be = Neu();
     ProzessPrmListe2 liste;
     for (int v : {7, 0, 3})
-        be->SchreibePrmBlock(4000, v, &liste);
-    be->SchreibePrmBlock(5000, 1, &liste);
+        EXPECT_EQ(0, be->SchreibePrmBlock(4000, v, &liste));
+    EXPECT_EQ(0, be->SchreibePrmBlock(5000, 1, &liste));
     int indices[8] = {};
     int n = 0;
-    be->PrmBloeckeInListe(4000, 8, &n, indices, &liste);
+    EXPECT_EQ(0, be->PrmBloeckeInListe(4000, 8, &n, indices, &liste));
     EXPECT_EQ((std::vector<int>{0, 3, 7}), std::vector<int>(indices, indices + n));
-    be->PrmBloeckeInListe(4000, 2, &n, indices, &liste);
+    EXPECT_EQ(0, be->PrmBloeckeInListe(4000, 2, &n, indices, &liste));
     EXPECT_EQ(2, n);
 
     // The attached-list forms do nothing without a list.
     n = 99;
-    be->PrmBloeckeInPrmListe(4000, 8, &n, indices);
+    EXPECT_EQ(0, be->PrmBloeckeInPrmListe(4000, 8, &n, indices));
     EXPECT_EQ(99, n);
-    be->SetzePrmListe(&liste, 0, 0);
-    be->PrmBloeckeInPrmListe(4000, 8, &n, indices);
+    EXPECT_EQ(0, be->SetzePrmListe(&liste, 0, 0));
+    EXPECT_EQ(0, be->PrmBloeckeInPrmListe(4000, 8, &n, indices));
     EXPECT_EQ(3, n);
-    be->LoeschePrmBlockInPrmListe(4000, 3);
-    be->PrmBloeckeInPrmListe(4000, 8, &n, indices);
+    EXPECT_EQ(0, be->LoeschePrmBlockInPrmListe(4000, 3));
+    EXPECT_EQ(0, be->PrmBloeckeInPrmListe(4000, 8, &n, indices));
     EXPECT_EQ((std::vector<int>{0, 7}), std::vector<int>(indices, indices + n));
 }
 
@@ -203,7 +203,7 @@ TEST(BildEntwicklungPrm, SavingAllBlocksTellsWhenTheListCannotGiveThePictureBack
 {
     auto be = Neu();
     ProzessPrmListe2 liste;
-    be->SetzePrmListe(&liste, 0, 0);
+    EXPECT_EQ(0, be->SetzePrmListe(&liste, 0, 0));
     const int liste13000[5] = {1, 37, 0, 208, 0};
     be->SetzePrmWerte(13000, liste13000, nullptr);
     EXPECT_EQ(0, be->SchreibeAllePrmBloeckeInPrmListe(0));
@@ -215,7 +215,7 @@ TEST(BildEntwicklungPrm, SavingAllBlocksTellsWhenTheListCannotGiveThePictureBack
     be->SetzePrmWerte(5000, auswahl, nullptr);
     EXPECT_EQ(BildEntwicklungInterface1::kListeUnvollstaendig, be->SchreibeAllePrmBloeckeInPrmListe(0));
     EXPECT_EQ(BildEntwicklungInterface1::kListeUnvollstaendig, be->SchreibeAllePrmBloecke(&liste, 0));
-    be->SchreibePrmBlockInPrmListe(13000, 1);
+    EXPECT_EQ(0, be->SchreibePrmBlockInPrmListe(13000, 1));
     EXPECT_EQ(0, be->SchreibeAllePrmBloeckeInPrmListe(0));
     // Another list lacks it again.
     ProzessPrmListe2 andere;
@@ -225,17 +225,17 @@ TEST(BildEntwicklungPrm, SavingAllBlocksTellsWhenTheListCannotGiveThePictureBack
     // lives in no record the entry names.
     const int mitMatrix[9] = {2, 37, 0, 208, 0, 10, 2, 0, 0};
     be->SetzePrmWerte(13000, mitMatrix, nullptr);
-    be->SchreibePrmBlockInPrmListe(13000, 1);
+    EXPECT_EQ(0, be->SchreibePrmBlockInPrmListe(13000, 1));
     EXPECT_EQ(0, be->SchreibeAllePrmBloeckeInPrmListe(0));
     int nI = 0, nD = 0;
-    be->FktPrmGroesse(10, &nI, &nD);
+    EXPECT_EQ(0, be->FktPrmGroesse(10, &nI, &nD));
     std::vector<int> iw(std::size_t(std::max(nI, 1)) + 64);
     std::vector<double> dw(std::size_t(std::max(nD, 1)) + 64);
-    be->HoleFktPrmWerte(10, 0, iw.data(), dw.data());
+    EXPECT_EQ(0, be->HoleFktPrmWerte(10, 0, iw.data(), dw.data()));
     dw[0] *= 0.5;
-    be->SetzeFktPrmWerte(10, 0, iw.data(), dw.data());
+    EXPECT_EQ(0, be->SetzeFktPrmWerte(10, 0, iw.data(), dw.data()));
     EXPECT_EQ(BildEntwicklungInterface1::kListeUnvollstaendig, be->SchreibeAllePrmBloeckeInPrmListe(0));
-    be->SetzeFktPrmWerte(10, 2, iw.data(), dw.data());
+    EXPECT_EQ(0, be->SetzeFktPrmWerte(10, 2, iw.data(), dw.data()));
     EXPECT_EQ(0, be->SchreibeAllePrmBloeckeInPrmListe(0));
 
     // Block 5000 chooses list 12000 and no variant of 13000: attached anew,
@@ -275,7 +275,7 @@ TEST(BildEntwicklungPrm, AFullListReadsBackWhole)
     ProzessPrmListe2 liste;
     const std::vector<int> sechzig = Liste(60, 0);
     be->SetzePrmWerte(2001, sechzig.data(), nullptr);
-    be->SchreibePrmBlock(2001, 1, &liste);
+    EXPECT_EQ(0, be->SchreibePrmBlock(2001, 1, &liste));
     std::vector<int> leer{0};
     be->SetzePrmWerte(2001, leer.data(), nullptr);
 
@@ -292,16 +292,16 @@ TEST(BildEntwicklungPrm, ARecordLongerThanTheRoomIsCutAtTheRoom)
     std::vector<double> d(40, 2.5);
     const int key[3] = {3, 4000, 0};
     ProzessPrm block;
-    block.Set(3, key, int(lang.size()), lang.data(), int(d.size()), d.data(), "Lang");
+    EXPECT_EQ(0, block.Set(3, key, int(lang.size()), lang.data(), int(d.size()), d.data(), "Lang"));
     liste.PushFront(block);
     EXPECT_EQ(0, be->LesePrmBlock(4000, 0, &liste));
     int iw[30] = {};
     double dw[16] = {};
-    be->HolePrmWerte(4000, iw, dw);
+    EXPECT_EQ(0, be->HolePrmWerte(4000, iw, dw));
     EXPECT_EQ(7, iw[29]);
     EXPECT_EQ(2.5, dw[15]);
     char name[256];
-    be->PrmName(4000, name);
+    EXPECT_EQ(0, be->PrmName(4000, name));
     EXPECT_STREQ("Lang", name);
 }
 
@@ -311,7 +311,7 @@ TEST(BildEntwicklungPrm, AStoredSetCountRebuildsTheWorkerSets)
     ProzessPrmListe2 liste;
     const int iw[3] = {1, 4, 0};
     be->SetzePrmWerte(7000, iw, nullptr);
-    be->SchreibePrmBlock(7000, 6, &liste);
+    EXPECT_EQ(0, be->SchreibePrmBlock(7000, 6, &liste));
     const int eins[3] = {0, 1, 0};
     be->SetzePrmWerte(7000, eins, nullptr);
     ASSERT_EQ(1, be->AnzahlSets);
@@ -329,7 +329,7 @@ TEST(BildEntwicklungPrm, RunLogAndFrameCounterAreReadOnly)
         be->ErgebnisListe[k / 6][k % 6] = k + 1;
     be->BildZaehler = 17;
     int nI = 0;
-    be->PrmGroesse(9000, &nI, nullptr);
+    EXPECT_EQ(0, be->PrmGroesse(9000, &nI, nullptr));
     EXPECT_EQ(13, nI);
     EXPECT_EQ((std::vector<int>{2, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12}), Hole(*be, 9000));
     std::vector<int> fremd(13, 0);
@@ -348,11 +348,11 @@ TEST(BildEntwicklungPrm, BlocksSurviveARoundTripThroughTheParameterText)
     quelle->SetzePrmWerte(3000, s.data(), nullptr);
     int k4000[30] = {};
     double d4000[16] = {};
-    quelle->HolePrmWerte(4000, k4000, d4000);
+    EXPECT_EQ(0, quelle->HolePrmWerte(4000, k4000, d4000));
     k4000[28] = 3;
     d4000[5] = 0.125;
     quelle->SetzePrmWerte(4000, k4000, d4000);
-    quelle->SetzePrmName(4000, "Korrektur_A");
+    EXPECT_EQ(0, quelle->SetzePrmName(4000, "Korrektur_A"));
     const int sets[3] = {1, 2, 9};
     quelle->SetzePrmWerte(7000, sets, nullptr);
     const int staerke[] = {1, 10, 0, 0, 0};
@@ -361,7 +361,7 @@ TEST(BildEntwicklungPrm, BlocksSurviveARoundTripThroughTheParameterText)
     quelle->SetzePrmWerte(6001, typ, nullptr);
 
     ProzessPrmListe2 liste;
-    quelle->SchreibeAllePrmBloecke(&liste, 0);
+    EXPECT_EQ(0, quelle->SchreibeAllePrmBloecke(&liste, 0));
     EXPECT_EQ(19, liste.Count());
 
     const auto dir = testsupport::TempFolder("pc2_bildentwicklung_prm");
@@ -375,15 +375,15 @@ TEST(BildEntwicklungPrm, BlocksSurviveARoundTripThroughTheParameterText)
     ProzessPrmListe2 gelesen;
     ASSERT_EQ(0, gelesen.ReadTextBuffer(int(text.size()), text.c_str()));
     auto ziel = Neu();
-    ziel->SetzePrmListe(&gelesen, 0, 0);
+    EXPECT_EQ(0, ziel->SetzePrmListe(&gelesen, 0, 0));
     for (int id : {1000, 2000, 3000, 4000, 7000, 8000, 6001, 6002, 5000, 5001})
         EXPECT_EQ(Hole(*quelle, id), Hole(*ziel, id)) << id;
     int k[30] = {};
     double d[16] = {};
-    ziel->HolePrmWerte(4000, k, d);
+    EXPECT_EQ(0, ziel->HolePrmWerte(4000, k, d));
     EXPECT_EQ(0.125, d[5]);
     char name[256];
-    ziel->PrmName(4000, name);
+    EXPECT_EQ(0, ziel->PrmName(4000, name));
     EXPECT_STREQ("Korrektur_A", name);
     EXPECT_EQ(2, ziel->AnzahlSets);
 }

@@ -29,17 +29,17 @@ ISOundEntwStaerkeToFktPrm Tabelle(std::vector<int32_t> serie)
 std::vector<int32_t> Serie(ISOundEntwStaerkeToFktPrm& t)
 {
     int n = 0, m = -1;
-    t.SerienGroesse(&n, &m);
+    EXPECT_EQ(0, t.SerienGroesse(&n, &m));
     EXPECT_EQ(0, m);
     std::vector<int32_t> s(static_cast<std::size_t>(n));
-    t.HoleSerie(s.data());
+    EXPECT_EQ(0, t.HoleSerie(s.data()));
     return s;
 }
 
 struct Fassade {
     std::unique_ptr<BildEntwicklungInterface1> be{ErzeugeBildEntwicklungInterface1(0)};
     ProzessPrmListe2 liste;
-    Fassade() { be->SetzePrmListe(&liste, 0, 0); }
+    Fassade() { EXPECT_EQ(0, be->SetzePrmListe(&liste, 0, 0)); }
 };
 
 } // namespace
@@ -180,7 +180,7 @@ TEST(IsoStaerkeTabelle, ListRecordsUnderTheTablesKey)
     t.SchreibeInListe(&liste, 1);
     EXPECT_EQ((std::vector<Key>{{6, 2000, 1}, {6, 2000, 3}, {6, 1000, 1}}), testsupport::Keys(liste));
     ProzessPrm block;
-    liste.GetAt(0, block);
+    EXPECT_EQ(0, liste.GetAt(0, block));
     EXPECT_STREQ("ID_PCS_PRM", block.name);
     EXPECT_EQ(0, block.DPrmLen);
 
@@ -202,7 +202,7 @@ TEST(IsoStaerkeTabelle, ListRecordsUnderTheTablesKey)
     // A stored record shorter than its counts say leaves the table.
     const int key[3] = {6, 2000, 5};
     const int kurz[5] = {2, 2, 100, 200, 1};
-    block.Set(3, key, 5, kurz, 0, nullptr, "kurz");
+    EXPECT_EQ(0, block.Set(3, key, 5, kurz, 0, nullptr, "kurz"));
     liste.PushFront(block);
     EXPECT_EQ(0, ziel.LeseAusListe(&liste, 5));
     EXPECT_EQ(Serie(t), Serie(ziel));
@@ -216,17 +216,17 @@ TEST(BildEntwicklungStaerke, Block8000LoadsTheTableVariantAndSelectsTheColumn)
 {
     Fassade f;
     const int32_t serie[] = {2, 2, 100, 800, 3, 4, 5, 6};
-    f.be->SetzeFktStaerkeTabelle(9, serie);
-    f.be->SchreibeFktStaerkeTabelle(9, 3);
+    EXPECT_EQ(0, f.be->SetzeFktStaerkeTabelle(9, serie));
+    EXPECT_EQ(0, f.be->SchreibeFktStaerkeTabelle(9, 3));
     const int32_t klein[] = {1, 1, 100, 0};
-    f.be->SetzeFktStaerkeTabelle(9, klein);
+    EXPECT_EQ(0, f.be->SetzeFktStaerkeTabelle(9, klein));
     EXPECT_EQ((std::vector<Key>{{6, 1000, 3}}), testsupport::Keys(f.liste));
 
     f.be->FarbStaerkeGeaendert = false;
     const int eintraege[] = {2, 9, 3, 1, 0, 10, 0, 0, 1};
     f.be->SetzePrmWerte(8000, eintraege, nullptr);
     int n = 0;
-    f.be->FktStaerkenAnzahl(9, &n);
+    EXPECT_EQ(0, f.be->FktStaerkenAnzahl(9, &n));
     EXPECT_EQ(2, n);
     EXPECT_EQ(1, f.be->FktStaerkeTabellen[8].StaerkeAuswahl);
     EXPECT_EQ(1, f.be->FktStaerkeTabellen[7].Abgeschaltet);
@@ -234,12 +234,12 @@ TEST(BildEntwicklungStaerke, Block8000LoadsTheTableVariantAndSelectsTheColumn)
     EXPECT_FALSE(f.be->FktStaerkeOffen);
 
     int fkt = 69, v = -1;
-    f.be->FktStaerkeFuerIso(&fkt, 500, &v);
+    EXPECT_EQ(0, f.be->FktStaerkeFuerIso(&fkt, 500, &v));
     EXPECT_EQ(69, fkt);
     EXPECT_EQ(6, v);
     fkt = 10;
     v = 42;
-    f.be->FktStaerkeFuerIso(&fkt, 500, &v);
+    EXPECT_EQ(0, f.be->FktStaerkeFuerIso(&fkt, 500, &v));
     EXPECT_EQ(42, v);
 
     int wert = -1;
@@ -271,7 +271,7 @@ TEST(BildEntwicklungStaerke, ColourTransformationChoiceRedirectsFunctions115And1
         f.be->BildKorrekturInt[28] = c.art;
         f.be->FarbtransformationsArt = c.farbArt;
         int fkt = c.fkt, v = -1;
-        f.be->FktStaerkeFuerIso(&fkt, 100, &v);
+        EXPECT_EQ(0, f.be->FktStaerkeFuerIso(&fkt, 100, &v));
         EXPECT_EQ(c.ziel, fkt) << c.fkt << " " << c.art;
         EXPECT_EQ(0, v);
     }
@@ -281,22 +281,22 @@ TEST(BildEntwicklungStaerke, CellsByIsoAndColumn)
 {
     Fassade f;
     const int32_t serie[] = {2, 3, 100, 400, 0, 1, 2, 3, 4, 5};
-    f.be->SetzeFktStaerkeTabelle(10, serie);
+    EXPECT_EQ(0, f.be->SetzeFktStaerkeTabelle(10, serie));
     int v = 0;
-    f.be->HoleFktStaerkeWert(54, -1, 300, &v);
+    EXPECT_EQ(0, f.be->HoleFktStaerkeWert(54, -1, 300, &v));
     EXPECT_EQ(5, v);
-    f.be->SetzeFktStaerkeWert(18, 0, 50, 8);
-    f.be->HoleFktStaerkeWert(10, 0, 100, &v);
+    EXPECT_EQ(0, f.be->SetzeFktStaerkeWert(18, 0, 50, 8));
+    EXPECT_EQ(0, f.be->HoleFktStaerkeWert(10, 0, 100, &v));
     EXPECT_EQ(8, v);
-    f.be->HoleFktStaerkeWert(10, 3, 100, &v);
+    EXPECT_EQ(0, f.be->HoleFktStaerkeWert(10, 3, 100, &v));
     EXPECT_EQ(-1, v);
     v = 33;
-    f.be->HoleFktStaerkeWert(84, 0, 100, &v);
+    EXPECT_EQ(0, f.be->HoleFktStaerkeWert(84, 0, 100, &v));
     EXPECT_EQ(33, v);
 
-    f.be->SetzeFktStaerke(10, -1, 0);
+    EXPECT_EQ(0, f.be->SetzeFktStaerke(10, -1, 0));
     EXPECT_EQ(2, f.be->FktStaerkeTabellen[7].StaerkeAuswahl);
-    f.be->SetzeFktStaerke(10, 5, 1);
+    EXPECT_EQ(0, f.be->SetzeFktStaerke(10, 5, 1));
     EXPECT_EQ(2, f.be->FktStaerkeTabellen[7].StaerkeAuswahl);
     EXPECT_EQ(1, f.be->FktStaerkeTabellen[7].Abgeschaltet);
 
@@ -309,17 +309,17 @@ TEST(BildEntwicklungStaerke, CellsByIsoAndColumn)
     EXPECT_EQ(-1, f.be->FktVariante[10]);
 
     int nI = 0, nD = -1;
-    f.be->FktStaerkeTabellenGroesse(10, &nI, &nD);
+    EXPECT_EQ(0, f.be->FktStaerkeTabellenGroesse(10, &nI, &nD));
     EXPECT_EQ(10, nI);
     EXPECT_EQ(0, nD);
-    f.be->FktStaerkeAnfuegen(10);
-    f.be->FktStaerkeTabellenGroesse(10, &nI, &nD);
+    EXPECT_EQ(0, f.be->FktStaerkeAnfuegen(10));
+    EXPECT_EQ(0, f.be->FktStaerkeTabellenGroesse(10, &nI, &nD));
     EXPECT_EQ(12, nI);
-    f.be->FktStaerkeEntfernen(10, -1);
-    f.be->FktStaerkeTabellenGroesse(10, &nI, &nD);
+    EXPECT_EQ(0, f.be->FktStaerkeEntfernen(10, -1));
+    EXPECT_EQ(0, f.be->FktStaerkeTabellenGroesse(10, &nI, &nD));
     EXPECT_EQ(10, nI);
     int max = 0;
-    f.be->FktStaerkeTabellenMaximum(10, &max);
+    EXPECT_EQ(0, f.be->FktStaerkeTabellenMaximum(10, &max));
     EXPECT_EQ(8, max);
 }
 
@@ -327,21 +327,21 @@ TEST(BildEntwicklungStaerke, CopyingAVariantBetweenCells)
 {
     Fassade f;
     const int32_t serie[] = {1, 2, 100, 4, 6};
-    f.be->SetzeFktStaerkeTabelle(104, serie);
+    EXPECT_EQ(0, f.be->SetzeFktStaerkeTabelle(104, serie));
     int nI = 0, nD = 0;
-    f.be->FktPrmGroesse(104, &nI, &nD);
+    EXPECT_EQ(0, f.be->FktPrmGroesse(104, &nI, &nD));
     std::vector<int> median(std::size_t(std::max(nI, 1)), 0);
     std::vector<double> dw(std::size_t(std::max(nD, 1)), 0.0);
-    f.be->HoleFktPrmWerte(104, 0, median.data(), dw.data());
+    EXPECT_EQ(0, f.be->HoleFktPrmWerte(104, 0, median.data(), dw.data()));
     median[0] += 5;
     EXPECT_EQ(0, f.be->SetzeFktPrmWerteFuerIso(104, 0, 100, median.data(), dw.data()));
     EXPECT_EQ((std::vector<Key>{{2, 2100, 4}}), testsupport::Keys(f.liste));
-    f.be->KopiereFktVariante(105, 100, 0, 1);
+    EXPECT_EQ(0, f.be->KopiereFktVariante(105, 100, 0, 1));
     EXPECT_EQ(1, f.liste.Count());
-    f.be->KopiereFktVariante(104, 100, 0, 1);
+    EXPECT_EQ(0, f.be->KopiereFktVariante(104, 100, 0, 1));
     EXPECT_EQ((std::vector<Key>{{2, 2100, 6}, {2, 2100, 4}}), testsupport::Keys(f.liste));
     std::vector<int> kopie(median.size(), 0);
-    f.be->HoleFktPrmWerteFuerIso(104, 1, 100, kopie.data(), dw.data());
+    EXPECT_EQ(0, f.be->HoleFktPrmWerteFuerIso(104, 1, 100, kopie.data(), dw.data()));
     EXPECT_EQ(median, kopie);
 }
 
@@ -350,31 +350,31 @@ TEST(BildEntwicklungStaerke, GroupsAndTheTablesListOperations)
     Fassade f;
     int fkts[8] = {};
     int n = 0;
-    f.be->FktGruppe(40, 8, &n, fkts);
+    EXPECT_EQ(0, f.be->FktGruppe(40, 8, &n, fkts));
     EXPECT_EQ((std::vector<int>{55, 92, 54, 112, 53, 40, 38, 18}), std::vector<int>(fkts, fkts + n));
-    f.be->FktGruppe(95, 8, &n, fkts);
+    EXPECT_EQ(0, f.be->FktGruppe(95, 8, &n, fkts));
     EXPECT_EQ((std::vector<int>{7, 81, 96}), std::vector<int>(fkts, fkts + n));
-    f.be->FktGruppe(113, 1, &n, fkts);
+    EXPECT_EQ(0, f.be->FktGruppe(113, 1, &n, fkts));
     EXPECT_EQ((std::vector<int>{109}), std::vector<int>(fkts, fkts + n));
-    f.be->FktGruppe(6, 8, &n, fkts);
+    EXPECT_EQ(0, f.be->FktGruppe(6, 8, &n, fkts));
     EXPECT_EQ(0, n);
 
     for (int v : {2, 5})
-        f.be->SchreibeFktStaerkeTabelle(79, v);
-    f.be->SchreibeFktStaerkeTabelle(39, 1);
-    f.be->SchreibeFktStaerkeTabelle(84, 1);
+        EXPECT_EQ(0, f.be->SchreibeFktStaerkeTabelle(79, v));
+    EXPECT_EQ(0, f.be->SchreibeFktStaerkeTabelle(39, 1));
+    EXPECT_EQ(0, f.be->SchreibeFktStaerkeTabelle(84, 1));
     EXPECT_EQ((std::vector<Key>{{5, 1400, 1}, {4, 11000, 5}, {4, 11000, 2}}), testsupport::Keys(f.liste));
-    f.be->FktStaerkeTabellenInPrmListe(79, 8, &n, fkts);
+    EXPECT_EQ(0, f.be->FktStaerkeTabellenInPrmListe(79, 8, &n, fkts));
     EXPECT_EQ((std::vector<int>{5, 2}), std::vector<int>(fkts, fkts + n));
-    f.be->LoescheFktStaerkeTabelle(79, 5);
-    f.be->FktStaerkeTabellenInPrmListe(79, 8, &n, fkts);
+    EXPECT_EQ(0, f.be->LoescheFktStaerkeTabelle(79, 5));
+    EXPECT_EQ(0, f.be->FktStaerkeTabellenInPrmListe(79, 8, &n, fkts));
     EXPECT_EQ((std::vector<int>{2}), std::vector<int>(fkts, fkts + n));
 
     // Without a list nothing is read, written or listed.
     auto ohne = std::unique_ptr<BildEntwicklungInterface1>(ErzeugeBildEntwicklungInterface1(0));
     n = 99;
-    ohne->SchreibeFktStaerkeTabelle(79, 2);
-    ohne->FktStaerkeTabellenInPrmListe(79, 8, &n, fkts);
+    EXPECT_EQ(0, ohne->SchreibeFktStaerkeTabelle(79, 2));
+    EXPECT_EQ(0, ohne->FktStaerkeTabellenInPrmListe(79, 8, &n, fkts));
     EXPECT_EQ(99, n);
 }
 
@@ -387,7 +387,7 @@ TEST(BildEntwicklungStaerke, SeriesWithCountsBeyondAnyTableAreRefused)
     const int32_t gut[] = {2, 2, 100, 800, 3, 4, 5, 6};
     ASSERT_EQ(f.be->SetzeFktStaerkeTabelle(9, gut), 0);
     int n = 0, m = 0;
-    f.be->FktStaerkeTabellenGroesse(9, &n, &m);
+    EXPECT_EQ(0, f.be->FktStaerkeTabellenGroesse(9, &n, &m));
     ASSERT_EQ(n, 8);
     const int32_t grosse[][4] = {
         {2147483647, 1, 100, 0},
@@ -400,7 +400,7 @@ TEST(BildEntwicklungStaerke, SeriesWithCountsBeyondAnyTableAreRefused)
         SCOPED_TRACE(testing::Message() << s[0] << " x " << s[1]);
         EXPECT_EQ(f.be->SetzeFktStaerkeTabelle(9, s), 2);
         std::vector<int32_t> nachher(8);
-        f.be->HoleFktStaerkeTabelle(9, nachher.data());
+        EXPECT_EQ(0, f.be->HoleFktStaerkeTabelle(9, nachher.data()));
         EXPECT_EQ(nachher, std::vector<int32_t>(std::begin(gut), std::end(gut)));
     }
 }

@@ -61,7 +61,7 @@ TEST(BildParallelisierung, BandParametersOutsideTheArraysAreRefused)
     for (auto [rand, anzahl] : {std::pair{3, 0}, {3, 33}, {3, -1}, {-1, 4}, {1 << 30, 4}, {2147483647, 2}})
         EXPECT_EQ(1, s.p->SetzeBandParameter(rand, anzahl)) << rand << ", " << anzahl;
     int rand = 0, anzahl = 0;
-    s.p->HoleBandParameter(&rand, &anzahl);
+    EXPECT_EQ(0, s.p->HoleBandParameter(&rand, &anzahl));
     EXPECT_EQ(5, rand);
     EXPECT_EQ(32, anzahl);
 }

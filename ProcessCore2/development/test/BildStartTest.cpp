@@ -55,7 +55,7 @@ struct Fassade {
         be->SetzePrmWerte(7000, p, nullptr);
         int iw[64] = {};
         double dw[64] = {};
-        be->HolePrmWerte(4000, iw, dw);
+        EXPECT_EQ(0, be->HolePrmWerte(4000, iw, dw));
         iw[2] = 4095;
         be->SetzePrmWerte(4000, iw, dw);
     }

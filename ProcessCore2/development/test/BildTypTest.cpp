@@ -17,7 +17,7 @@ namespace {
 struct Facade {
     ProzessPrmListe2 liste;
     std::unique_ptr<BildEntwicklungInterface1> be{ErzeugeBildEntwicklungInterface1(0)};
-    Facade() { be->SetzePrmListe(&liste, 0, 0); }
+    Facade() { EXPECT_EQ(0, be->SetzePrmListe(&liste, 0, 0)); }
 };
 
 } // namespace
@@ -122,24 +122,24 @@ TEST(BildTyp, BinningStepsAndCodes)
     f.be->BildTyp[0] = 2;
     f.be->BildTyp[6] = 3;
     f.be->BildTyp[1] = 3;
-    f.be->BildTypBinningStufen(6, &s);
+    EXPECT_EQ(0, f.be->BildTypBinningStufen(6, &s));
     EXPECT_EQ(s, 3);  // 2 × 3 = 6 needs 2^3
     f.be->BildTyp[1] = 0;
-    f.be->BildTypBinningStufen(6, &s);
+    EXPECT_EQ(0, f.be->BildTypBinningStufen(6, &s));
     EXPECT_EQ(s, 0);
     f.be->BildTyp[1] = 1;
     f.be->BildTyp[7] = 0;
-    f.be->BildTypBinningStufen(9, &s);
+    EXPECT_EQ(0, f.be->BildTypBinningStufen(9, &s));
     EXPECT_EQ(s, 1);  // only the column factor counts
     f.be->BildTypVariante = 4;
-    f.be->BildTypBinningCode(9, &code);
+    EXPECT_EQ(0, f.be->BildTypBinningCode(9, &code));
     EXPECT_EQ(code, 4);
-    f.be->BildTypBinningCode(2, &code);
+    EXPECT_EQ(0, f.be->BildTypBinningCode(2, &code));
     EXPECT_EQ(code, -1);
     // Without a chosen demosaicing list the frame is a full read-out.
     int typ = 0;
     f.be->PipelineAuswahl[2] = f.be->PipelineAuswahl[7] = -1;
-    f.be->BildTypErmitteln(&typ);
+    EXPECT_EQ(0, f.be->BildTypErmitteln(&typ));
     EXPECT_EQ(typ, 1);
 }
 

@@ -207,7 +207,7 @@ TEST(DemosaikBaender, RivaVerezBandsUnderEveryBorderWordGiveTheFramesBytes)
                 double dw[64] = {};
                 be.Interpolation->HolePrmWerte(3001, iw, dw);
                 iw[0] = c.word;
-                be.SetzeFktPrmWerte(c.f, 0, iw, dw);
+                EXPECT_EQ(0, be.SetzeFktPrmWerte(c.f, 0, iw, dw));
                 return stufe(be);
             },
             // Every split up to 8 sets and two beyond: the halo does not
@@ -270,7 +270,7 @@ TEST(DemosaikBaender, OnePassBelowTheBorderAnswers3WithABlackOutput)
             for (const auto& groesse : {std::pair{2, 2}, std::pair{2 * r + 2, 64}, std::pair{64, 2 * r + 2}}) {
                 const int R = groesse.first, C = groesse.second;  // captured below
                 SCOPED_TRACE(testing::Message() << "function " << f << ", pipeline " << x << ", " << R << " x " << C);
-                WieEinSet({R, C, R, C, 0}, achtBit, stufe, [&](int sets) { return BandSplit::Count(R, sets, r); });
+                WieEinSet({R, C, R, C, 0}, achtBit, stufe, [&, zeilen = R](int sets) { return BandSplit::Count(zeilen, sets, r); });
                 const Lauf l = Entwickeln(1, 0, R, C, R, C, 0, 0x5A, stufe);
                 EXPECT_EQ(l.wert, 3);
                 if (achtBit) {

@@ -17,7 +17,7 @@ struct Fassade {
     ProzessPrmListe2 liste;
     std::unique_ptr<BildEntwicklungInterface1> be{ErzeugeBildEntwicklungInterface1(0)};
 
-    Fassade() { be->SetzePrmListe(&liste, 0, 0); }
+    Fassade() { EXPECT_EQ(0, be->SetzePrmListe(&liste, 0, 0)); }
 
     void Liste(int id, std::vector<std::array<int, 4>> eintraege)
     {
@@ -55,7 +55,7 @@ TEST(Dispatcher, ReloadsOnceForANewVariantThenKeepsIt)
     const int sets[3] = {0, 2, 0};
     f.be->SetzePrmWerte(7000, sets, nullptr);
     f.be->ErgebnisAnzahl = 0;
-    f.be->FunktionAusfuehren(9, 3, 7);
+    EXPECT_EQ(0, f.be->FunktionAusfuehren(9, 3, 7));
     EXPECT_EQ(f.Record(0)[3], 1);
 }
 
@@ -79,7 +79,7 @@ TEST(Dispatcher, AFullLogKeepsTheFirstCallsAndOverwritesItsLastRecord)
     f.be->ErgebnisKapazitaet = 3;
     f.be->ErgebnisAnzahl = 0;
     for (int a = 0; a < 6; ++a)
-        f.be->FunktionAusfuehren(9, 0, a);
+        EXPECT_EQ(0, f.be->FunktionAusfuehren(9, 0, a));
     EXPECT_EQ(f.be->ErgebnisAnzahl, 3);
     EXPECT_EQ(f.Record(0)[2], 0);
     EXPECT_EQ(f.Record(1)[2], 1);
@@ -90,7 +90,7 @@ TEST(Dispatcher, AFullLogKeepsTheFirstCallsAndOverwritesItsLastRecord)
     f.be->ErgebnisKapazitaet = 100000;
     f.be->ErgebnisAnzahl = 0;
     for (int a = 0; a < 2 * BildEntwicklungInterface1::kErgebnisRaum; ++a)
-        f.be->ErgebnisEintragen(41, a);
+        EXPECT_EQ(0, f.be->ErgebnisEintragen(41, a));
     EXPECT_EQ(f.be->ErgebnisAnzahl, BildEntwicklungInterface1::kErgebnisRaum - 1);
 }
 
@@ -130,13 +130,13 @@ TEST(ListRunner, ResolvesFunction115ByTheColourTransformationSetting)
     f.be->BildKorrekturInt[28] = 2;
     f.Liste(2000, {{115, 0, 0, 0}});
     f.be->ErgebnisAnzahl = 0;
-    f.be->RGB_I2_PipelineAusfuehren();
+    EXPECT_EQ(0, f.be->RGB_I2_PipelineAusfuehren());
     EXPECT_EQ(f.Record(0)[0], 12);
 
     // The output list hands its entries on as they stand.
     f.Liste(14000, {{115, 0, 0, 0}});
     f.be->ErgebnisAnzahl = 0;
-    f.be->RGB_RGB_CI1_PipelineAusfuehren();
+    EXPECT_EQ(2, f.be->RGB_RGB_CI1_PipelineAusfuehren());
     EXPECT_EQ(f.Record(0)[0], 115);
 }
 

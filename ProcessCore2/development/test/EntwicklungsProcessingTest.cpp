@@ -29,7 +29,7 @@ struct Fassade {
 
     explicit Fassade(int sets = 1)
     {
-        be->SetzePrmListe(&liste, 0, 0);
+        EXPECT_EQ(0, be->SetzePrmListe(&liste, 0, 0));
         Sets(sets);
         Bild();
     }
@@ -309,13 +309,13 @@ TEST(Processing, PrmLoadsAChosenVariantOnceAndKeepsDirectValuesOtherwise)
 {
     Fassade f;
     f.Liste(2000, {{9, 0, 0, 0}});
-    f.be->SchreibePrmBlockInPrmListe(2000, 4);
+    EXPECT_EQ(0, f.be->SchreibePrmBlockInPrmListe(2000, 4));
     f.Liste(2000, {{86, 0, 0, 0}, {87, 0, 0, 0}});
     // Variant 0 is not stored: the list set directly stays.
-    f.be->ProcessingPrm();
+    EXPECT_EQ(0, f.be->ProcessingPrm());
     EXPECT_EQ(f.be->PipelineRgbI2.Anzahl, 2);
     f.be->PipelineAuswahl[1] = 4;
-    f.be->ProcessingPrm();
+    EXPECT_EQ(0, f.be->ProcessingPrm());
     EXPECT_EQ(f.be->PipelineRgbI2.Anzahl, 1);
     EXPECT_EQ(f.be->PipelineVariante[1], 4);
 }
@@ -500,7 +500,7 @@ TEST(Development, RgbResultsEndInTheCallersPlanesWhateverTheListsSwap)
         Ebenen nurDemosaik(R, C);
         ASSERT_EQ(f.be->ProcessingBM_I2_RGB_I2(&m, &nurDemosaik.bild), 0);
         std::vector<int> beschreibung(11);
-        f.be->HolePrmWerte(6000, beschreibung.data(), std::vector<double>(7).data());
+        EXPECT_EQ(0, f.be->HolePrmWerte(6000, beschreibung.data(), std::vector<double>(7).data()));
 
         // The sharpening filter swaps: one, two and three times.
         Ebenen erwartet = nurDemosaik;
@@ -672,7 +672,7 @@ TEST(Processing, ASerialScanLoadsItsVariantsIntoEveryWorkerSet)
     f.be->SetzePrmWerte(11000, raster, nullptr);
     C3I2Matrizen aus;
     ASSERT_EQ(aus.Allokieren(18, 18), 0);
-    f.be->ProcessingScan(1, frames, &aus, 1);
+    EXPECT_EQ(0, f.be->ProcessingScan(1, frames, &aus, 1));
     aus.Freigeben();
     ASSERT_EQ(f.be->AnzahlSets, 4);
     ASSERT_EQ(f.be->FktVariante[fkt], 4);

@@ -28,7 +28,7 @@ constexpr uint8_t kCanary8 = 0xa5;
 std::unique_ptr<BE> Neu(ProzessPrmListe2* liste)
 {
     std::unique_ptr<BE> be(ErzeugeBildEntwicklungInterface1(0));
-    be->SetzePrmListe(liste, 0, 0);
+    EXPECT_EQ(0, be->SetzePrmListe(liste, 0, 0));
     return be;
 }
 
@@ -60,7 +60,7 @@ struct Text {
     {
         std::unique_ptr<BE> be = Neu(&liste);
         be->SetzePrmWerte(id, werte.data(), nullptr);
-        be->SchreibePrmBlockInPrmListe(id, variante);
+        EXPECT_EQ(0, be->SchreibePrmBlockInPrmListe(id, variante));
     }
     // Block 4000 at its defaults but for the maximum and the stage image's
     // preparation (0 the blend of stages 2 and 3, 1 stage 1 with the black
@@ -70,11 +70,11 @@ struct Text {
         std::unique_ptr<BE> be = Neu(&liste);
         int iw[30] = {};
         double dw[16] = {};
-        be->HolePrmWerte(4000, iw, dw);
+        EXPECT_EQ(0, be->HolePrmWerte(4000, iw, dw));
         iw[2] = maximum;
         iw[19] = stufe1;
         be->SetzePrmWerte(4000, iw, dw);
-        be->SchreibePrmBlockInPrmListe(4000, 0);
+        EXPECT_EQ(0, be->SchreibePrmBlockInPrmListe(4000, 0));
     }
     void Fkt(int fkt, int variante, const std::function<void(std::vector<int>&, std::vector<double>&)>& aendern)
     {
@@ -82,7 +82,7 @@ struct Text {
         std::vector<int> i;
         std::vector<double> d;
         FktWerte(*be, fkt, variante, aendern, i, d);
-        be->SetzeFktPrmWerte(fkt, variante, i.data(), d.data());
+        EXPECT_EQ(0, be->SetzeFktPrmWerte(fkt, variante, i.data(), d.data()));
     }
     // A function's values as the facade holds them, changed.
     static void FktWerte(BE& be, int fkt, int variante,
@@ -90,10 +90,10 @@ struct Text {
                          std::vector<int>& i, std::vector<double>& d)
     {
         int nI = 0, nD = 0;
-        be.FktPrmGroesse(fkt, &nI, &nD);
+        EXPECT_EQ(0, be.FktPrmGroesse(fkt, &nI, &nD));
         i.assign(std::size_t(nI) + 1, 0);
         d.assign(std::size_t(nD) + 1, 0.0);
-        be.HoleFktPrmWerte(fkt, variante, i.data(), d.data());
+        EXPECT_EQ(0, be.HoleFktPrmWerte(fkt, variante, i.data(), d.data()));
         aendern(i, d);
     }
 };
@@ -107,7 +107,7 @@ Aufruf FktSetzen(int fkt, int variante, const std::function<void(std::vector<int
     auto i = std::make_shared<std::vector<int>>();
     auto d = std::make_shared<std::vector<double>>();
     Text::FktWerte(*be, fkt, variante, aendern, *i, *d);
-    return [fkt, variante, i, d](BE& b) { b.SetzeFktPrmWerte(fkt, variante, i->data(), d->data()); };
+    return [fkt, variante, i, d](BE& b) { EXPECT_EQ(0, b.SetzeFktPrmWerte(fkt, variante, i->data(), d->data())); };
 }
 
 void Setze(BE& be, int id, const std::vector<int>& werte)
@@ -199,9 +199,9 @@ void Aufrufen(BE& be, const std::vector<Aufruf>& aufrufe)
 std::unique_ptr<ProzessPrmListe2> Kopie(ProzessPrmListe2& text)
 {
     std::vector<int> worte(std::size_t(text.BinarySize()) + 1);
-    text.WriteBinary(int(worte.size()), worte.data());
+    EXPECT_GT(text.WriteBinary(int(worte.size()), worte.data()), 0);
     auto kopie = std::make_unique<ProzessPrmListe2>();
-    kopie->ReadBinary(int(worte.size()), worte.data());
+    EXPECT_GT(kopie->ReadBinary(int(worte.size()), worte.data()), 0);
     return kopie;
 }
 
@@ -312,10 +312,10 @@ TEST(FassadeImGebrauch, ReferencesTakeTheDescriptionOfTheFramesTheyCorrect)
     const Aufruf bilder = [](BE& be) {
         CI2Matrix d{kZeilen, kSpalten, dunkel.data()};
         CI2Matrix w{kZeilen, kSpalten, weiss.data()};
-        be.SetzeBildStufe1(&d, true, 0);
-        be.SetzeBildStufe2(&d, true, 0);
-        be.SetzeBildStufe3(&d, true, 0);
-        be.SetzeWeissBild(&w, true, 0);
+        EXPECT_EQ(0, be.SetzeBildStufe1(&d, true, 0));
+        EXPECT_EQ(0, be.SetzeBildStufe2(&d, true, 0));
+        EXPECT_EQ(0, be.SetzeBildStufe3(&d, true, 0));
+        EXPECT_EQ(0, be.SetzeWeissBild(&w, true, 0));
     };
     const Aufruf beschreibung = [](BE& be) { Setze(be, 6000, {0, 0, 4095, 0, 0, 0, 0, 0, 0, 0, 0}); };
     const Aufruf vierSets = [](BE& be) { Sets(be, 4); };
@@ -366,7 +366,7 @@ TEST(FassadeImGebrauch, WhiteReferenceFollowsTheShadingParameters)
     const Aufruf bild = [](BE& be) {
         Setze(be, 6000, {0, 0, 4095, 0, 0, 0, 0, 0, 0, 0, 0});
         CI2Matrix w{kZeilen, kSpalten, weiss.data()};
-        be.SetzeWeissBild(&w, true, 0);
+        EXPECT_EQ(0, be.SetzeWeissBild(&w, true, 0));
     };
     const auto halb = [](std::vector<int>&, std::vector<double>& d) { d[0] *= 0.5; };
     for (const int fkt : {2, 3}) {
@@ -383,8 +383,8 @@ TEST(FassadeImGebrauch, WhiteReferenceFollowsTheShadingParameters)
         static std::vector<uint16_t> dunkel(std::size_t(kZeilen) * kSpalten, 100);
         const Aufruf schwarz = [](BE& be) {
             CI2Matrix d{kZeilen, kSpalten, dunkel.data()};
-            be.SetzeBildStufe2(&d, true, 0);
-            be.SetzeBildStufe3(&d, true, 0);
+            EXPECT_EQ(0, be.SetzeBildStufe2(&d, true, 0));
+            EXPECT_EQ(0, be.SetzeBildStufe3(&d, true, 0));
         };
         const Aufruf direkt = FktSetzen(fkt, 0, halb);
         const Aufruf variante = [](BE& be) { Setze(be, 5001, {1, 0, 0, 0, 0, 0, 0}); };
@@ -429,7 +429,7 @@ TEST(FassadeImGebrauch, ListSetDirectlyStaysUntilAVariantIsChosenAnew)
 
     const Aufruf direkt = [](BE& be) { Setze(be, 13000, Liste({{37, 0, 402, 0}})); };
     const Aufruf neuGewaehlt = [](BE& be) { Setze(be, 5001, {1, 0, 0, 0, 0, 0, 0}); };
-    const Aufruf gelesen = [](BE& be) { be.LesePrmBlockAusPrmListe(13000, 0); };
+    const Aufruf gelesen = [](BE& be) { EXPECT_EQ(0, be.LesePrmBlockAusPrmListe(13000, 0)); };
     const Aufruf sets = [](BE& be) { Sets(be, 3); };
     const struct {
         const char* name;

@@ -137,7 +137,7 @@ struct ListenFassade {
 
     ListenFassade(int sets, int modus)
     {
-        be->SetzePrmListe(&liste, 0, 0);
+        EXPECT_EQ(0, be->SetzePrmListe(&liste, 0, 0));
         const int werte[3] = {modus, sets, 0};
         be->SetzePrmWerte(7000, werte, nullptr);
     }
@@ -218,7 +218,7 @@ std::vector<int> Algorithmen(BE& be, int fkt)
 {
     int werte[64] = {};
     int n = 0;
-    be.FktAlgorithmen(fkt, 64, &n, werte);
+    EXPECT_EQ(0, be.FktAlgorithmen(fkt, 64, &n, werte));
     return std::vector<int>(werte, werte + std::clamp(n, 0, 64));
 }
 

@@ -183,7 +183,7 @@ TEST(FilterStufen, LineNoiseTakesTheBitCountOfTheMaximum)
         std::unique_ptr<RalixInterpolationsInterface1> ip(ErzeugeRalixInterpolationsInterface1(16383));
         CI2Matrix mb = b.view();
         int r = 64;
-        ip->LNCFilter16Bit(-1, &mb, &r, f.bits, 1.5);
+        EXPECT_EQ(f.bits == 0 ? -5 : 0, ip->LNCFilter16Bit(-1, &mb, &r, f.bits, 1.5));
         EXPECT_EQ(b.samples, a.samples);
         EXPECT_EQ(r, be.BildInOutInt[0]);
         EXPECT_EQ(1, stufentest::Anzahl(*be.Zeitprotokoll, "LNCFilter 23002 : 32 40 0 0"));

@@ -26,14 +26,14 @@ TEST(Freigabe, DevelopmentFacadeReleasesItsSetsAndTables)
 {
     ProzessPrmListe2 liste;
     std::unique_ptr<BildEntwicklungInterface1> be{ErzeugeBildEntwicklungInterface1(0)};
-    be->SetzePrmListe(&liste, 0, 0);
+    EXPECT_EQ(0, be->SetzePrmListe(&liste, 0, 0));
     const int sechs[3] = {0, 6, 0};
     ASSERT_EQ(0, be->SetzePrmWerte(7000, sechs, nullptr));
     const int32_t serie[] = {2, 3, 100, 400, 0, 1, 2, 3, 4, 5};
-    be->SetzeFktStaerkeTabelle(10, serie);
-    be->FktStaerkeAnfuegen(10);
-    be->SchreibeFktStaerkeTabelle(10, 1);
-    be->SchreibeAllePrmBloecke(&liste, 0);
+    EXPECT_EQ(0, be->SetzeFktStaerkeTabelle(10, serie));
+    EXPECT_EQ(0, be->FktStaerkeAnfuegen(10));
+    EXPECT_EQ(0, be->SchreibeFktStaerkeTabelle(10, 1));
+    EXPECT_EQ(0, be->SchreibeAllePrmBloecke(&liste, 0));
 
     // Shrinking and a rebuild that fails half-way leave nothing behind.
     const int drei[3] = {0, 3, 0};
@@ -61,8 +61,8 @@ TEST(Freigabe, StrengthTableReleasesItsArrays)
     t->Init(2000, "ID_PCS_PRM", &iso);
     const int32_t serie[] = {3, 2, 100, 400, 1600, 1, 2, 3, 4, 5, 6};
     t->SetzeSerie(serie, 11);
-    t->StaerkeAnfuegen();
-    t->StaerkeEntfernen(0);
+    EXPECT_EQ(0, t->StaerkeAnfuegen());
+    EXPECT_EQ(0, t->StaerkeEntfernen(0));
     t.reset();
     EXPECT_EQ(1, (testsupport::DurchDieBasisLoeschen<ISOundEntwStaerkeToFktPrm, ISOundEntwStaerkeToFktPrm>()));
 }
@@ -72,7 +72,7 @@ TEST(Freigabe, BandSplitterReleasesItsLogAndNoImage)
     std::unique_ptr<BildParallelisierungsInterface> p{ErzeugeBildParallelisierungsInterface1()};
     std::vector<uint16_t> pixel(40 * 4);
     CI2Matrix bild{40, 4, pixel.data()};
-    p->SetzeBandParameter(2, 4);
+    EXPECT_EQ(0, p->SetzeBandParameter(2, 4));
     ASSERT_EQ(0, p->BaenderAufteilen(&bild, &bild, &bild));
     p.reset();
     EXPECT_EQ(1, (testsupport::DurchDieBasisLoeschen<BildParallelisierungsInterface, BildParallelisierungsInterface1>()));

@@ -22,7 +22,7 @@ struct Facade {
     std::unique_ptr<BildEntwicklungInterface1> be{ErzeugeBildEntwicklungInterface1(0)};
     explicit Facade(int sets = 1)
     {
-        be->SetzePrmListe(&liste, 0, 0);
+        EXPECT_EQ(0, be->SetzePrmListe(&liste, 0, 0));
         if (sets > 1) {
             const int p[3] = {0, sets, 0};
             be->SetzePrmWerte(7000, p, nullptr);
@@ -33,7 +33,7 @@ struct Facade {
     {
         std::vector<int> serie = {1, int(zellen.size()), 100};
         serie.insert(serie.end(), zellen.begin(), zellen.end());
-        be->SetzeFktStaerkeTabelle(fkt, serie.data());
+        EXPECT_EQ(0, be->SetzeFktStaerkeTabelle(fkt, serie.data()));
     }
     // Block 8000 entries {function, table variant 0, column 0, on}.
     void Auswahl(const std::vector<int>& fkts)
@@ -46,19 +46,19 @@ struct Facade {
     int Spalten(int fkt)
     {
         int n = 0;
-        be->FktStaerkenAnzahl(fkt, &n);
+        EXPECT_EQ(0, be->FktStaerkenAnzahl(fkt, &n));
         return n;
     }
     std::string Name(int fkt, int spalte)
     {
         char name[BildEntwicklungInterface1::kNameGroesse] = {};
-        be->HoleFktPrmNameFuerIso(fkt, spalte, 0, name);
+        EXPECT_EQ(0, be->HoleFktPrmNameFuerIso(fkt, spalte, 0, name));
         return name;
     }
     int Zelle(int fkt, int spalte)
     {
         int v = -1;
-        be->HoleFktStaerkeWert(fkt, spalte, 0, &v);
+        EXPECT_EQ(0, be->HoleFktStaerkeWert(fkt, spalte, 0, &v));
         return v;
     }
 };
@@ -86,16 +86,16 @@ TEST(KalibrierEintrag, ChoiceByMode)
     // Nearest entry with one column: 0; unchanged gains choose nothing again.
     Facade g;
     g.be->BildKorrekturInt[21] = -2;
-    g.be->SensorKalibrierungAktualisieren();
+    EXPECT_EQ(0, g.be->SensorKalibrierungAktualisieren());
     EXPECT_EQ(g.be->SensorKalibIndex, 0);
     g.be->SensorKalibIndex = 5;
-    g.be->SensorKalibrierungAktualisieren();
+    EXPECT_EQ(0, g.be->SensorKalibrierungAktualisieren());
     EXPECT_EQ(g.be->SensorKalibIndex, 5);
     g.be->BildKorrekturDouble[0] = 1.5;
-    g.be->SensorKalibrierungAktualisieren();
+    EXPECT_EQ(0, g.be->SensorKalibrierungAktualisieren());
     EXPECT_EQ(g.be->SensorKalibIndex, 0);
     double weiss[3] = {};
-    g.be->HoleFarbKennwerte(weiss, nullptr, nullptr, nullptr);
+    EXPECT_EQ(0, g.be->HoleFarbKennwerte(weiss, nullptr, nullptr, nullptr));
     EXPECT_EQ(weiss[0], 1.5);
 }
 
@@ -116,7 +116,7 @@ TEST(KalibrierEintrag, AddedSavedRenamedChosenAndRemovedThroughTheList)
     EXPECT_EQ(f.be->FuegeSensorKalibrierungHinzu(daten, 0, 0, 0, 0), 4);
     EXPECT_EQ(f.Spalten(89), 1);
 
-    f.be->SetzeFarbmanagementPrmListe(&f.fmListe);
+    EXPECT_EQ(0, f.be->SetzeFarbmanagementPrmListe(&f.fmListe));
     ASSERT_EQ(f.be->FuegeSensorKalibrierungHinzu(daten, 0, 0, 0, 0), 0);
     // The light, the PCS matrix and the pair matrices in use gain the entry
     // just before the working entry; unused tables stay as they were.
@@ -147,12 +147,12 @@ TEST(KalibrierEintrag, AddedSavedRenamedChosenAndRemovedThroughTheList)
     EXPECT_EQ(f.Name(10, 0), "Kunstlicht");
 
     f.be->BildKorrekturInt[21] = 1;
-    f.be->SensorKalibrierungAktualisieren();
+    EXPECT_EQ(0, f.be->SensorKalibrierungAktualisieren());
     EXPECT_EQ(f.be->SensorKalibIndex, 1);
     // The chosen entry is the strength column of all six functions.
     for (int fkt : kSechs) {
         int variante = -1, spalte = -1;
-        f.be->HoleFktStaerkeAuswahlAB(fkt, &variante, &spalte);
+        EXPECT_EQ(0, f.be->HoleFktStaerkeAuswahlAB(fkt, &variante, &spalte));
         EXPECT_EQ(spalte, 1) << fkt;
         EXPECT_EQ(variante, 0) << fkt;
     }
@@ -175,12 +175,12 @@ TEST(KalibrierEintrag, SensorMatrixTakesTheMonitorOutOfTheTotal)
     Facade f;
     const int monitor[3] = {3, 3, 1};
     const double einheit[9] = {1, 0, 0, 0, 1, 0, 0, 0, 1};
-    f.be->SetzeFktPrmWerte(9, 0, monitor, einheit);
+    EXPECT_EQ(0, f.be->SetzeFktPrmWerte(9, 0, monitor, einheit));
     DMatrix gesamt(3, 3);
     gesamt.data = {2, 0, 0, 0, 3, 0, 0, 0, 4};
     ASSERT_EQ(f.be->SensorMatrixVerrechnenArbeit(gesamt), 0);
     DMatrix zurueck;
-    f.be->HoleGesamtMatrix(&zurueck);
+    EXPECT_EQ(0, f.be->HoleGesamtMatrix(&zurueck));
     ASSERT_EQ(zurueck.rows, 3);
     ASSERT_EQ(zurueck.columns, 3);
     for (int i = 0; i < 9; ++i)
@@ -199,13 +199,13 @@ TEST(KalibrierEintrag, SensorMatrixRefusesATotalTheBlocksCannotHold)
         Facade f;
         const int monitor[3] = {3, 3, 1};
         const double einheit[9] = {1, 0, 0, 0, 1, 0, 0, 0, 1};
-        f.be->SetzeFktPrmWerte(9, 0, monitor, einheit);
+        EXPECT_EQ(0, f.be->SetzeFktPrmWerte(9, 0, monitor, einheit));
         auto werte = [&] {
             std::vector<double> alle;
             for (int fkt : {10, 11, 12, 13, 115}) {
                 std::vector<int> iw(64);
                 std::vector<double> dw(512);
-                f.be->HoleFktPrmWerteFuerIso(fkt, -1, 0, iw.data(), dw.data());
+                EXPECT_EQ(0, f.be->HoleFktPrmWerteFuerIso(fkt, -1, 0, iw.data(), dw.data()));
                 alle.insert(alle.end(), iw.begin(), iw.end());
                 alle.insert(alle.end(), dw.begin(), dw.end());
             }
@@ -217,7 +217,7 @@ TEST(KalibrierEintrag, SensorMatrixRefusesATotalTheBlocksCannotHold)
             gesamt.data[i] = 0.5 + double(i % 7);
         EXPECT_EQ(f.be->SensorMatrixVerrechnenArbeit(gesamt), c.ergebnis);
         DMatrix zurueck;
-        f.be->HoleGesamtMatrix(&zurueck);
+        EXPECT_EQ(0, f.be->HoleGesamtMatrix(&zurueck));
         if (c.ergebnis != 0) {
             EXPECT_EQ(werte(), vorher);
             EXPECT_NE(zurueck.columns, c.spalten);
@@ -246,7 +246,7 @@ TEST(KalibrierEintrag, LargestCellWithoutSuccessorRefusesAddAndSave)
             f.Tabelle(12, {6});
             f.Tabelle(fkt, {2147483647});
             f.Auswahl({89, 10, 11, 12, 13, 115});
-            f.be->SetzeFarbmanagementPrmListe(&f.fmListe);
+            EXPECT_EQ(0, f.be->SetzeFarbmanagementPrmListe(&f.fmListe));
             std::vector<int> vorher;
             for (int g : kSechs)
                 vorher.insert(vorher.end(), {f.Spalten(g), f.Zelle(g, 0)});
@@ -263,20 +263,20 @@ TEST(KalibrierEintrag, LargestCellWithoutSuccessorRefusesAddAndSave)
 TEST(KalibrierEintrag, BalanceAndLightReachEverySetOnlyWhenChanged)
 {
     Facade f(3);
-    f.be->Farbabgleich();
-    f.be->Lichtabgleich();
+    EXPECT_EQ(0, f.be->Farbabgleich());
+    EXPECT_EQ(0, f.be->Lichtabgleich());
     int iw[4] = {};
     double dw[10] = {};
     // A set whose values drifted keeps them while nothing changed.
     const int fremd[2] = {7, 7};
     const double fremdD[4] = {9, 9, 9, 9};
     f.be->SetFarbtransformation[2]->SetzePrmWerte(8000, fremd, fremdD);
-    f.be->Farbabgleich();
+    EXPECT_EQ(0, f.be->Farbabgleich());
     f.be->SetFarbtransformation[2]->HolePrmWerte(8000, iw, dw);
     EXPECT_EQ(dw[3], 9.0);
     // A change of double 9 alone is sent to every set.
     f.be->BildKorrekturDouble[9] = 1.25;
-    f.be->Farbabgleich();
+    EXPECT_EQ(0, f.be->Farbabgleich());
     for (int i = 0; i < 3; ++i) {
         f.be->SetFarbtransformation[i]->HolePrmWerte(8000, iw, dw);
         EXPECT_EQ(dw[3], 1.25) << i;
@@ -290,12 +290,12 @@ TEST(KalibrierEintrag, BalanceAndLightReachEverySetOnlyWhenChanged)
     f.be->SetFarbtransformation[1]->HolePrmWerte(9000, li, ld);
     const double eigen5 = ld[5];
     f.be->BildKorrekturDouble[0] = 1.8;
-    f.be->Lichtabgleich();
+    EXPECT_EQ(0, f.be->Lichtabgleich());
     f.be->SetFarbtransformation[1]->HolePrmWerte(9000, li, ld);
     EXPECT_EQ(ld[0], 1.8);
     EXPECT_EQ(ld[5], eigen5);
     f.be->BildKorrekturDouble[12] = 0.5;
-    f.be->Lichtabgleich();
+    EXPECT_EQ(0, f.be->Lichtabgleich());
     f.be->SetFarbtransformation[1]->HolePrmWerte(9000, li, ld);
     EXPECT_EQ(ld[5], 1.8);
     EXPECT_EQ(ld[8], 0.5);
@@ -303,7 +303,7 @@ TEST(KalibrierEintrag, BalanceAndLightReachEverySetOnlyWhenChanged)
     // A new set count makes both go out again to all sets.
     const int vier[3] = {0, 4, 0};
     f.be->SetzePrmWerte(7000, vier, nullptr);
-    f.be->Farbabgleich();
+    EXPECT_EQ(0, f.be->Farbabgleich());
     f.be->SetFarbtransformation[3]->HolePrmWerte(8000, iw, dw);
     EXPECT_EQ(dw[3], 1.25);
 }
@@ -321,15 +321,15 @@ TEST(KalibrierEintrag, BlinkingStrengthFollowsTheIsoValue)
     EXPECT_EQ(f.be->BlinkerStaerkeWaehlen(), 0);
     // The level is the strength column; the table variant stays.
     int variante = -1, spalte = -1;
-    f.be->HoleFktStaerkeAuswahlAB(5, &variante, &spalte);
+    EXPECT_EQ(0, f.be->HoleFktStaerkeAuswahlAB(5, &variante, &spalte));
     EXPECT_EQ(spalte, 1);
     EXPECT_EQ(variante, 0);
     f.be->BildInOutInt[4] = 2000;
     EXPECT_EQ(f.be->BlinkerStaerkeWaehlen(), 0);
-    f.be->HoleFktStaerkeAuswahlAB(5, &variante, &spalte);
+    EXPECT_EQ(0, f.be->HoleFktStaerkeAuswahlAB(5, &variante, &spalte));
     EXPECT_EQ(spalte, 2);
     f.be->BildInOutInt[4] = 50;
     EXPECT_EQ(f.be->BlinkerStaerkeWaehlen(), 0);
-    f.be->HoleFktStaerkeAuswahlAB(5, &variante, &spalte);
+    EXPECT_EQ(0, f.be->HoleFktStaerkeAuswahlAB(5, &variante, &spalte));
     EXPECT_EQ(spalte, 2);
 }

@@ -28,7 +28,7 @@ struct Kamera {
 
     Kamera(int sets, int modus = 1)
     {
-        be->SetzePrmListe(&liste, 0, 0);
+        EXPECT_EQ(0, be->SetzePrmListe(&liste, 0, 0));
         const int werte[3] = {modus, sets, 0};
         be->SetzePrmWerte(7000, werte, nullptr);
     }
@@ -52,7 +52,7 @@ struct Kamera {
     {
         int iw[64] = {};
         double dw[64] = {};
-        be->HolePrmWerte(4000, iw, dw);
+        EXPECT_EQ(0, be->HolePrmWerte(4000, iw, dw));
         iw[2] = maximum;
         be->SetzePrmWerte(4000, iw, dw);
     }

@@ -199,9 +199,9 @@ TEST(StufenFarbe, ASettingTheColourWorkersCannotApplyIsRefused)
                         // The pair forms apply the pair matrices, the others the full one.
                         const DMatrix m(3, 4);
                         ft.InstalliereMatrixPCS(m);
-                        ft.InstalliereMatrizenRG(m, m);
-                        ft.InstalliereMatrizenBG(m, m);
-                        ft.InstalliereMatrizenRB(m, m);
+                        EXPECT_EQ(0, ft.InstalliereMatrizenRG(m, m));
+                        EXPECT_EQ(0, ft.InstalliereMatrizenBG(m, m));
+                        EXPECT_EQ(0, ft.InstalliereMatrizenRB(m, m));
                     }
                 }
                 if (b == Schwarz)
@@ -230,9 +230,9 @@ TEST(StufenFarbe, ASettingTheColourWorkersCannotApplyIsRefused)
                 for (int i = 0; i < be.AnzahlSets; ++i) {
                     RalixFarbtransformationsInterface1& ft = *be.SetFarbtransformation[i];
                     MatrixSetzen(ft);
-                    ft.InstalliereMatrizenRG(eins, eins);
-                    ft.InstalliereMatrizenBG(eins, eins);
-                    ft.InstalliereMatrizenRB(eins, eins);
+                    EXPECT_EQ(0, ft.InstalliereMatrizenRG(eins, eins));
+                    EXPECT_EQ(0, ft.InstalliereMatrizenBG(eins, eins));
+                    EXPECT_EQ(0, ft.InstalliereMatrizenRB(eins, eins));
                 }
                 return e;
             };

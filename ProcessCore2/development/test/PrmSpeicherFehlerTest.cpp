@@ -33,18 +33,19 @@ struct Fassade {
 
     Fassade()
     {
-        be->SetzePrmListe(&liste, 0, 0);
+        EXPECT_EQ(0, be->SetzePrmListe(&liste, 0, 0));
         const int sets[3] = {0, 2, 0};
         be->SetzePrmWerte(7000, sets, nullptr);
         // Stored variants to load: every block as variant 1, the
         // demosaicing pipeline's block changed as variant 2.
-        be->SchreibeAllePrmBloecke(&liste, 1);
+        // Only variant 1 so far: the attached list does not hold the state yet.
+        EXPECT_EQ(1, be->SchreibeAllePrmBloecke(&liste, 1));
         std::vector<int> iw(BildEntwicklungInterface1::kMaxInt, 0);
         std::vector<double> dw(64, 0.0);
-        be->HoleFktPrmWerte(36, -1, iw.data(), dw.data());
+        EXPECT_EQ(0, be->HoleFktPrmWerte(36, -1, iw.data(), dw.data()));
         iw[2] = 1234;
-        be->SetzeFktPrmWerte(36, 2, iw.data(), dw.data());
-        be->LeseFktPrmBlock(36, 0);
+        EXPECT_EQ(0, be->SetzeFktPrmWerte(36, 2, iw.data(), dw.data()));
+        EXPECT_EQ(0, be->LeseFktPrmBlock(36, 0));
         be->SetInterpolation[0]->HolePrmWerte(2000, iSetzen.data(), dSetzen.data());
         iSetzen[2] = 777;
     }
@@ -54,11 +55,13 @@ struct Fassade {
     std::string Zustand()
     {
         ProzessPrmListe2 alle;
-        be->SchreibeAllePrmBloecke(&alle, 0);
+        // The blocks written are the state compared; whether this list alone
+        // would bring back every variant is not part of it.
+        static_cast<void>(be->SchreibeAllePrmBloecke(&alle, 0));
         std::string z;
         for (ProzessPrmListe2* l : {&alle, &liste}) {
             std::vector<int> w(std::size_t(l->BinarySize()) + 1);
-            l->WriteBinary(int(w.size()), w.data());
+            EXPECT_GT(l->WriteBinary(int(w.size()), w.data()), 0);
             w[2] = 0; // the time of writing
             z.append(reinterpret_cast<const char*>(w.data()), w.size() * sizeof(int));
             z += "|";
@@ -137,7 +140,7 @@ TEST(PrmSpeicherFehler, AFailedAllocationAnswersSixAndTheSameCallAgainMends)
         long zahl = 0;
         {
             Fassade f;
-            f.be->SchreibeFktStaerkeTabelle(10, 3);
+            EXPECT_EQ(0, f.be->SchreibeFktStaerkeTabelle(10, 3));
             {
                 const speicherfehler::Scharf scharf(1L << 40);
                 ref = c.aufruf(f);
@@ -157,7 +160,7 @@ TEST(PrmSpeicherFehler, AFailedAllocationAnswersSixAndTheSameCallAgainMends)
         for (const long k : stellen) {
             SCOPED_TRACE(testing::Message() << "allocation " << k << " of " << zahl);
             Fassade f;
-            f.be->SchreibeFktStaerkeTabelle(10, 3);
+            EXPECT_EQ(0, f.be->SchreibeFktStaerkeTabelle(10, 3));
             const std::vector<int> iVorher = f.iAus;
             const std::vector<double> dVorher = f.dAus;
             int e = 0;

@@ -282,7 +282,7 @@ TEST(RGBTabellenStufen, DynamicsAdaptationLowersTheBlackLevelByTheScaledLevel)
     std::unique_ptr<RalixInterpolationsInterface1> ip(ErzeugeRalixInterpolationsInterface1(16383));
     CI2Matrix e[3] = {{16, 16, q.p[0].data()}, {16, 16, q.p[1].data()}, {16, 16, q.p[2].data()}};
     int r = 200;
-    ip->RGBDynamikAnpassenPegel(-1, &r, &e[0], &e[1], &e[2]);
+    EXPECT_EQ(0, ip->RGBDynamikAnpassenPegel(-1, &r, &e[0], &e[1], &e[2]));
     EXPECT_TRUE(p == q);
     EXPECT_EQ(200 - r, be.BildInOutInt[0]);
 }

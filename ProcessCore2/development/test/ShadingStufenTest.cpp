@@ -43,7 +43,7 @@ struct Facade {
     std::unique_ptr<BildEntwicklungInterface1> be{ErzeugeBildEntwicklungInterface1(0)};
     explicit Facade(int sets = 1)
     {
-        be->SetzePrmListe(&liste, 0, 0);
+        EXPECT_EQ(0, be->SetzePrmListe(&liste, 0, 0));
         if (sets > 1) {
             const int p[3] = {1, sets, 0};
             be->SetzePrmWerte(7000, p, nullptr);
@@ -55,8 +55,8 @@ struct Facade {
     void Schwarz(Image& ref)
     {
         CI2Matrix v = ref.view();
-        be->SetzeBildStufe2(&v, false, 0);
-        be->SetzeBildStufe3(&v, false, 0);
+        EXPECT_EQ(0, be->SetzeBildStufe2(&v, false, 0));
+        EXPECT_EQ(0, be->SetzeBildStufe3(&v, false, 0));
     }
     void Mosaik(Image& bild, CI2Matrix& v)
     {
@@ -257,10 +257,10 @@ TEST(WeissKorrektur, RgbTintAndModeSwitch)
     f.be->BildKorrekturInt[8] = 0;
     f.be->FktVariante[30] = 3;
     f.be->FktNeuLaden[30] = 0;
-    f.be->BMWhiteCorrection2(0);
+    EXPECT_EQ(0, f.be->BMWhiteCorrection2(0));
     EXPECT_EQ(f.be->FktVariante[30], 3);
     f.be->FktNeuLaden[30] = 1;
-    f.be->BMWhiteCorrection2(0);
+    EXPECT_EQ(0, f.be->BMWhiteCorrection2(0));
     EXPECT_EQ(f.be->FktVariante[30], 0);
     EXPECT_EQ(f.be->FktNeuLaden[30], 0);
 }
@@ -291,7 +291,7 @@ TEST(Llida, InitialisesOnAChangeAndStepsWithTheFrameCounter)
     // A new maximum starts again, with the bits it needs.
     f.be->BildInOutInt[2] = 1;
     f.be->BildZaehler = 11;
-    f.be->BMLlidaProcessing(-1);
+    EXPECT_EQ(0, f.be->BMLlidaProcessing(-1));
     EXPECT_EQ(f.be->LlidaSchritte, 0);
     f.be->BildAlgorithmen->HolePrmWerte(1100, iw, dw);
     EXPECT_EQ(iw[1], 1);
@@ -300,13 +300,13 @@ TEST(Llida, InitialisesOnAChangeAndStepsWithTheFrameCounter)
     bool geaendert = true;
     f.be->LlidaBildNummer = 999999;
     f.be->BildZaehler = 0;
-    f.be->BMLlidaProcessing(-1);
+    EXPECT_EQ(0, f.be->BMLlidaProcessing(-1));
     EXPECT_EQ(f.be->LlidaSchritte, 1);
     const int groesse[2] = {8, 8};
-    f.be->LlidaGeaendert(&geaendert, groesse);
+    EXPECT_EQ(0, f.be->LlidaGeaendert(&geaendert, groesse));
     EXPECT_FALSE(geaendert);
     const int andere[2] = {8, 10};
-    f.be->LlidaGeaendert(&geaendert, andere);
+    EXPECT_EQ(0, f.be->LlidaGeaendert(&geaendert, andere));
     EXPECT_TRUE(geaendert);
 }
 
@@ -420,7 +420,7 @@ TEST(ShadingStufen, AFailedAllocationInAStripeRunLeavesTheOutputAsItWas)
             SCOPED_TRACE(testing::Message() << c.name << (sequentiell ? ", one stripe after another" : ", on a team"));
             Algorithmen f;
             int werte[3] = {16383, 4, sequentiell};
-            f->SetzePrmWerte(2200, werte, nullptr);
+            EXPECT_EQ(0, f->SetzePrmWerte(2200, werte, nullptr));
             std::vector<uint8_t> ref, aus;
             ASSERT_EQ(c.lauf(f, 1L << 40, ref), 0);
             ASSERT_NE(ref, c.vorher);

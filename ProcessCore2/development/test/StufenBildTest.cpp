@@ -36,7 +36,7 @@ protected:
         Versagen::ab = 1 << 30;
         Versagen::anzahl = 0;
         alt = SetzeEntwicklungAllokierer(&Versagen::Allokieren);
-        be->SetzePrmListe(&liste, 0, 0);
+        EXPECT_EQ(0, be->SetzePrmListe(&liste, 0, 0));
         // A full read-out of a 14-bit frame.
         be->BildInOutInt[8] = 1;
         be->BildInOutInt[2] = 16383;
@@ -151,7 +151,7 @@ TEST_F(StufenBildTest, NegativeMaximumIsRefusedNotSearchedForever)
     for (const auto& c : faelle) {
         SCOPED_TRACE(testing::Message() << c.stufe1 << " " << c.rahmen << " " << c.gespeichert);
         be.reset(ErzeugeBildEntwicklungInterface1(0));
-        be->SetzePrmListe(&liste, 0, 0);
+        EXPECT_EQ(0, be->SetzePrmListe(&liste, 0, 0));
         be->BildInOutInt[8] = 1;
         be->BildKorrekturInt[19] = c.stufe1;
         be->BildInOutInt[2] = c.gespeichert;
@@ -216,7 +216,7 @@ TEST_F(StufenBildTest, FailedAllocationsGiveSixAndLeaveTheProductsNotReady)
     // made either.
     CBlemishPixel2 vorlage(100);
     vorlage.rows = vorlage.columns = 8;
-    be->SetzeDefektVorlage(&vorlage);
+    EXPECT_EQ(0, be->SetzeDefektVorlage(&vorlage));
     be->BildInOutInt[8] = 7;
     Versagen::ab = Versagen::anzahl;
     EXPECT_EQ(be->DefektListeAnpassen(groesse, 0, 0), 6);
@@ -231,7 +231,7 @@ TEST_F(StufenBildTest, DefectListFollowsRegionAndType)
     vorlage.pointCount = 1;
     ASSERT_EQ(be->SetzeDefektVorlage(&vorlage), 0);
     CBlemishPixel2* liste = nullptr;
-    be->HoleDefektVorlage(&liste);
+    EXPECT_EQ(0, be->HoleDefektVorlage(&liste));
     EXPECT_EQ(liste, &vorlage);
 
     // Raw geometry: the list is the sensor's, and the correction learns the
@@ -285,16 +285,16 @@ TEST_F(StufenBildTest, DefectListFollowsRegionAndType)
 
     // The same type with another binning code counts as a change.
     bool geaendert = false;
-    be->DefektBildTypGeaendert(&geaendert, 7);
+    EXPECT_EQ(0, be->DefektBildTypGeaendert(&geaendert, 7));
     EXPECT_FALSE(geaendert);
     be->BildInOutInt[8] = 6;
     be->BildTypVariante = 3;
     be->DefektBeschreibung.Int[8] = 6;
-    be->DefektBildTypGeaendert(&geaendert, 6);
+    EXPECT_EQ(0, be->DefektBildTypGeaendert(&geaendert, 6));
     EXPECT_TRUE(geaendert);
 
     // Without a template the list keeps its content but is not ready.
-    be->SetzeDefektVorlage(nullptr);
+    EXPECT_EQ(0, be->SetzeDefektVorlage(nullptr));
     EXPECT_EQ(be->DefektListeAnpassen(teil, 0, 0), 0);
     EXPECT_FALSE(be->DefektListeBereit);
 }
@@ -303,13 +303,13 @@ TEST_F(StufenBildTest, ResetReleasesKeptImagesAndClearsDescriptions)
 {
     Image b = Flat(4, 4, 10);
     CI2Matrix v = b.view();
-    be->SetzeBildStufe2(&v, true, 0);
-    be->SetzeBildStufe3(&v, false, 0);
-    be->SetzeWeissBild(&v, true, 0);
+    EXPECT_EQ(0, be->SetzeBildStufe2(&v, true, 0));
+    EXPECT_EQ(0, be->SetzeBildStufe3(&v, false, 0));
+    EXPECT_EQ(0, be->SetzeWeissBild(&v, true, 0));
     be->BildInOutInt[8] = 1;
     const int groesse[2] = {4, 4};
-    be->BereiteBildVor(groesse);
-    be->SetzePrmListe(&liste, 0, 0);
+    EXPECT_EQ(0, be->BereiteBildVor(groesse));
+    EXPECT_EQ(0, be->SetzePrmListe(&liste, 0, 0));
     EXPECT_EQ(be->BildStufe2.bild.data, nullptr);
     EXPECT_EQ(be->BildStufe3.bild.data, nullptr);
     EXPECT_EQ(be->WeissBild.bild.data, nullptr);
@@ -320,7 +320,7 @@ TEST_F(StufenBildTest, ResetReleasesKeptImagesAndClearsDescriptions)
     EXPECT_EQ(b.samples[0], 10);
     CI2Matrix aus{};
     EXPECT_EQ(be->HoleStufenBildMittelwert(groesse, nullptr), 1);
-    be->HoleBildStufe2(&aus);
+    EXPECT_EQ(0, be->HoleBildStufe2(&aus));
     EXPECT_EQ(aus.data, nullptr);
 }
 
@@ -401,11 +401,11 @@ TEST_F(StufenBildTest, TypeWithoutConversionPreparesNothing)
 {
     Image b = Flat(8, 8, 300);
     CI2Matrix v = b.view();
-    be->SetzeBildStufe2(&v, false, 0);
-    be->SetzeBildStufe3(&v, false, 0);
+    EXPECT_EQ(0, be->SetzeBildStufe2(&v, false, 0));
+    EXPECT_EQ(0, be->SetzeBildStufe3(&v, false, 0));
     CBlemishPixel2 vorlage(100);
     vorlage.rows = vorlage.columns = 8;
-    be->SetzeDefektVorlage(&vorlage);
+    EXPECT_EQ(0, be->SetzeDefektVorlage(&vorlage));
     be->BildInOutInt[8] = 13;
     const int groesse[2] = {8, 8};
     EXPECT_EQ(be->MischBildVorbereiten(groesse, 0, 0), 6);

@@ -318,7 +318,7 @@ TEST(StufenDemosaik, ExtremeGainsAndBlackLevelsDoNoOverflowingArithmetic)
         EXPECT_EQ(w.mosaik, alt);
         w.Einsetzen(be);
         be.BildKorrekturDouble[k] = 1e300;
-        be.ProcessingBM_RGB_I2_InterpolationFast2(201);  // C001 balances a copy of the mosaic first
+        EXPECT_EQ(0, be.ProcessingBM_RGB_I2_InterpolationFast2(201));  // C001 balances a copy of the mosaic first
         EXPECT_EQ(w.mosaik, alt);
     }
     BE& be = Fassade(1, 0);
@@ -330,10 +330,10 @@ TEST(StufenDemosaik, ExtremeGainsAndBlackLevelsDoNoOverflowingArithmetic)
     w.Einsetzen(be);
     const double vorher = be.BildKorrekturDouble[6];
     be.BildKorrekturDouble[6] = 1e300;
-    be.Farbabgleich();
+    EXPECT_EQ(0, be.Farbabgleich());
     EXPECT_EQ(be.ProcessingBM_RGB_I2_InterpolationFast2(201), 0);
     be.BildKorrekturDouble[6] = vorher;
-    be.Farbabgleich();
+    EXPECT_EQ(0, be.Farbabgleich());
     be.BildInOutInt[0] = 0;
 }
 
@@ -479,7 +479,7 @@ TEST(StufenRivaverez, OddMosaicRowsRunSerially)
     BE& be = Fassade(4, 1);
     Welt w(97, 64, 97, 16);
     w.Einsetzen(be);
-    be.ProcessingBM_RGB_I2_RivaverezParallel(20, 3009);
+    EXPECT_EQ(0, be.ProcessingBM_RGB_I2_RivaverezParallel(20, 3009));
     EXPECT_EQ(be.AnzahlBaender, 1);
     Welt gerade(96, 64, 96, 16);
     gerade.Einsetzen(be);

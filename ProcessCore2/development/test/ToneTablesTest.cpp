@@ -25,13 +25,13 @@ namespace {
 void SetzeLutTyp(BildAlgorithmenInterface1& alg, int block, int typ, double exponent = 1.0)
 {
     int ni = 0, nd = 0;
-    alg.PrmGroesse(block, &ni, &nd);
+    EXPECT_EQ(0, alg.PrmGroesse(block, &ni, &nd));
     std::vector<int> iw(ni + 1);
     std::vector<double> dw(nd + 1);
     alg.HolePrmWerte(block, iw.data(), dw.data());
     iw[0] = typ;
     dw[2] = exponent;
-    alg.SetzePrmWerte(block, iw.data(), dw.data());
+    EXPECT_EQ(0, alg.SetzePrmWerte(block, iw.data(), dw.data()));
 }
 
 std::vector<int> PotenzKurve(int n, double x)
@@ -514,7 +514,7 @@ TEST(ToneTablesFacade, OutputTableFromTheCorrectionBlock)
     uint16_t* aus = nullptr;
     uint16_t* inv = nullptr;
     int groesse = 0;
-    be->HoleLutZeiger(&aus, &inv, &groesse);
+    EXPECT_EQ(0, be->HoleLutZeiger(&aus, &inv, &groesse));
     ASSERT_EQ(groesse, 255);
     EXPECT_EQ(Als(aus, 255), PotenzKurve(255, 0.5));
 
@@ -578,7 +578,7 @@ TEST(ToneTablesFacade, ExtremeCurveParametersAreRefusedOrDevelopTheSameEveryTime
             Fuellung::byte = fuellung ? 0x07 : 0x01;
             ProzessPrmListe2 liste;
             std::unique_ptr<BildEntwicklungInterface1> be{ErzeugeBildEntwicklungInterface1(0)};
-            be->SetzePrmListe(&liste, 0, 0);
+            EXPECT_EQ(0, be->SetzePrmListe(&liste, 0, 0));
             fixtures::ListeSetzen(*be, 13000, std::vector<std::array<int, 4>>{{37, 0, 208, 0}});
             std::vector<int> wahl(14, 0);
             wahl[2] = wahl[6] = -1;
@@ -621,7 +621,7 @@ TEST(ToneTablesFacade, CurveTypesFromATextPassTheSettersCheck)
         SCOPED_TRACE(testing::Message() << "function " << f.fkt << " type " << f.typ);
         ProzessPrmListe2 liste;
         std::unique_ptr<BildEntwicklungInterface1> be{ErzeugeBildEntwicklungInterface1(0)};
-        be->SetzePrmListe(&liste, 0, 0);
+        EXPECT_EQ(0, be->SetzePrmListe(&liste, 0, 0));
         fixtures::ListeSetzen(*be, 13000, std::vector<std::array<int, 4>>{{37, 0, 208, 0}});
         std::vector<int> wahl(14, 0);
         wahl[2] = wahl[6] = -1;
@@ -629,15 +629,15 @@ TEST(ToneTablesFacade, CurveTypesFromATextPassTheSettersCheck)
 
         BildAlgorithmenInterface1& alg = *be->BildAlgorithmen;
         int ni = 0, nd = 0;
-        alg.PrmGroesse(f.block, &ni, &nd);
+        EXPECT_EQ(0, alg.PrmGroesse(f.block, &ni, &nd));
         std::vector<int> iw(std::size_t(ni) + 1), alt;
         std::vector<double> dw(std::size_t(nd) + 1);
         alg.HolePrmWerte(f.block, iw.data(), dw.data());
         alt = iw;
         iw[0] = f.typ;
-        alg.SetzePrmWerte(f.block, iw.data(), dw.data());
+        EXPECT_EQ(0, alg.SetzePrmWerte(f.block, iw.data(), dw.data()));
         ASSERT_EQ(be->SchreibeFktPrmBlock(f.fkt, 3), 0);
-        alg.SetzePrmWerte(f.block, alt.data(), dw.data());
+        EXPECT_EQ(0, alg.SetzePrmWerte(f.block, alt.data(), dw.data()));
         EXPECT_EQ(be->SetzeFktPrmWerte(f.fkt, 4, iw.data(), dw.data()), f.code);
 
         ASSERT_EQ(be->LeseFktPrmBlock(f.fkt, 3), 0);

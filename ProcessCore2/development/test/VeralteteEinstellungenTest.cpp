@@ -25,7 +25,7 @@ std::unique_ptr<BE> Neu(ProzessPrmListe2* liste)
 {
     std::unique_ptr<BE> be(ErzeugeBildEntwicklungInterface1(0));
     if (liste)
-        be->SetzePrmListe(liste, 0, 0);
+        EXPECT_EQ(0, be->SetzePrmListe(liste, 0, 0));
     return be;
 }
 
@@ -44,14 +44,14 @@ void Speichern(ProzessPrmListe2& liste, int id, int variante, const std::vector<
 {
     std::unique_ptr<BE> be = Neu(&liste);
     be->SetzePrmWerte(id, werte.data(), nullptr);
-    be->SchreibePrmBlockInPrmListe(id, variante);
+    EXPECT_EQ(0, be->SchreibePrmBlockInPrmListe(id, variante));
 }
 
 // The variant the parameter preparation gives a function's list entry.
 int Vorbereitet(BE& be, int fkt)
 {
     be.ErgebnisAnzahl = 0;
-    be.ProcessingPrm();
+    EXPECT_EQ(0, be.ProcessingPrm());
     for (int k = 0; k < be.ErgebnisAnzahl; ++k)
         if (be.ErgebnisListe[k][0] == fkt && be.ErgebnisListe[k][2] == -2)
             return be.ErgebnisListe[k][1];
@@ -90,14 +90,14 @@ TEST(NeueParameterListe, DevelopsLikeOnAFreshFacade)
         {
             std::unique_ptr<BE> be = Neu(&alte);
             if (!c.tabelle.empty()) {
-                be->SetzeFktStaerkeTabelle(10, c.tabelle.data());
-                be->SchreibeFktStaerkeTabelle(10, 3);
+                EXPECT_EQ(0, be->SetzeFktStaerkeTabelle(10, c.tabelle.data()));
+                EXPECT_EQ(0, be->SchreibeFktStaerkeTabelle(10, 3));
             }
         }
         Speichern(alte, 8000, 0, Werte({c.auswahl}));
 
         std::unique_ptr<BE> wieder = Neu(&alte);
-        wieder->SetzePrmListe(&neue, 0, 0);
+        EXPECT_EQ(0, wieder->SetzePrmListe(&neue, 0, 0));
         std::unique_ptr<BE> frisch = Neu(&neue);
         EXPECT_EQ(Vorbereitet(*frisch, 10), 0);
         EXPECT_EQ(Vorbereitet(*wieder, 10), Vorbereitet(*frisch, 10));
@@ -210,11 +210,11 @@ TEST(NeueParameterListe, WorkerSetsDevelopLikeOnAFreshFacade)
         {
             std::unique_ptr<BE> be = Neu(&a);
             int nI = 0, nD = 0;
-            be->FktPrmGroesse(fkt, &nI, &nD);
+            EXPECT_EQ(0, be->FktPrmGroesse(fkt, &nI, &nD));
             Variante v{std::vector<int>(std::size_t(nI) + 1), std::vector<double>(std::size_t(nD) + 1)};
-            be->HoleFktPrmWerte(fkt, 0, v.i.data(), v.d.data());
+            EXPECT_EQ(0, be->HoleFktPrmWerte(fkt, 0, v.i.data(), v.d.data()));
             c.aendern(v);
-            be->SetzeFktPrmWerte(fkt, 0, v.i.data(), v.d.data());
+            EXPECT_EQ(0, be->SetzeFktPrmWerte(fkt, 0, v.i.data(), v.d.data()));
         }
         std::string abweichungen;
         for (const int sets : {1, 3, 8}) {
@@ -230,7 +230,7 @@ TEST(NeueParameterListe, WorkerSetsDevelopLikeOnAFreshFacade)
             // Otherwise the case could not show a leftover.
             EXPECT_TRUE(mitA.bytes != erwartet.bytes) << sets;
 
-            wieder->SetzePrmListe(&b, 0, 0);
+            EXPECT_EQ(0, wieder->SetzePrmListe(&b, 0, 0));
             c.entwicklung.Einstellen(*wieder, sets);
             const Ergebnis mitB = c.entwicklung.Entwickeln(*wieder);
             if (mitB.code != erwartet.code || mitB.bytes != erwartet.bytes)
@@ -247,20 +247,20 @@ TEST(NeueParameterListe, ForgetsTheImageTypeVariantAndTheScanBlock)
     ProzessPrmListe2 a, b;
     {
         std::unique_ptr<BE> be = Neu(&a);
-        be->SchreibePrmBlock(6001, 0, &a);
+        EXPECT_EQ(0, be->SchreibePrmBlock(6001, 0, &a));
         const int scan[2] = {7, 9};
-        be->SetzeFktPrmWerte(35, 0, scan, nullptr);
+        EXPECT_EQ(0, be->SetzeFktPrmWerte(35, 0, scan, nullptr));
     }
     const auto zustand = [](BE& be) {
-        be.LeseFktPrmBlock(35, 0);
+        EXPECT_EQ(0, be.LeseFktPrmBlock(35, 0));
         std::vector<int> z(3);
-        be.BildTypBinningCode(6, &z[0]);
-        be.ScanKalibrierung->HolePrmWerte(15001, &z[1], nullptr);
+        EXPECT_EQ(0, be.BildTypBinningCode(6, &z[0]));
+        EXPECT_EQ(0, be.ScanKalibrierung->HolePrmWerte(15001, &z[1], nullptr));
         return z;
     };
     std::unique_ptr<BE> wieder = Neu(&a);
     const std::vector<int> mitA = zustand(*wieder);
-    wieder->SetzePrmListe(&b, 0, 0);
+    EXPECT_EQ(0, wieder->SetzePrmListe(&b, 0, 0));
     std::unique_ptr<BE> frisch = Neu(&b);
     const std::vector<int> erwartet = zustand(*frisch);
     EXPECT_NE(mitA, erwartet);
@@ -279,7 +279,7 @@ TEST(StaerkeTabelle, Function84KeepsItsListVariant)
     } tabellen[] = {{6, 7}, {104, 8}, {109, 9}};
     for (const auto& t : tabellen) {
         const int32_t serie[] = {1, 1, 100, t.zelle};
-        be->SetzeFktStaerkeTabelle(t.tabelle, serie);
+        EXPECT_EQ(0, be->SetzeFktStaerkeTabelle(t.tabelle, serie));
     }
     const int w2000[] = {2, 84, 3, 0, 0, 6, 3, 0, 0};
     be->SetzePrmWerte(2000, w2000, nullptr);
@@ -304,11 +304,11 @@ TEST(KalibrierEintragSpeichern, ReloadsTheSelectionFirst)
         {
             std::unique_ptr<BE> be = Neu(&liste);
             const int32_t sieben[] = {1, 2, 100, 0, 1};
-            be->SetzeFktStaerkeTabelle(89, sieben);
-            be->SchreibeFktStaerkeTabelle(89, 7);
+            EXPECT_EQ(0, be->SetzeFktStaerkeTabelle(89, sieben));
+            EXPECT_EQ(0, be->SchreibeFktStaerkeTabelle(89, 7));
             const int32_t null[] = {1, 1, 100, 0};
-            be->SetzeFktStaerkeTabelle(89, null);
-            be->SchreibeFktStaerkeTabelle(89, 0);
+            EXPECT_EQ(0, be->SetzeFktStaerkeTabelle(89, null));
+            EXPECT_EQ(0, be->SchreibeFktStaerkeTabelle(89, 0));
         }
         Speichern(liste, 8000, 0, Werte({{89, 0, 0, 0}}));
         Speichern(liste, 8000, 1, Werte({{89, 7, 0, 0}}));
@@ -317,7 +317,7 @@ TEST(KalibrierEintragSpeichern, ReloadsTheSelectionFirst)
         const int auswahl[7] = {0, 0, 1, 0, 0, 0, 0};
         be->SetzePrmWerte(5001, auswahl, nullptr);
         if (hinzufuegen) {
-            be->SetzeFarbmanagementPrmListe(&fmListe);
+            EXPECT_EQ(0, be->SetzeFarbmanagementPrmListe(&fmListe));
             const std::vector<double> tafel = {0.2, 0.3, 0.4, 0.5, 0.5, 0.5, 0.8, 0.6, 0.3};
             DVektor daten(int(tafel.size()));
             daten.data = tafel;

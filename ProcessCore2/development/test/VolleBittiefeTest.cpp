@@ -70,7 +70,7 @@ std::vector<int> Argumente(BildEntwicklungInterface1& be, int f)
 {
     int n = 0;
     std::vector<int> a(256);
-    be.FktAlgorithmen(f, int(a.size()), &n, a.data());
+    EXPECT_EQ(0, be.FktAlgorithmen(f, int(a.size()), &n, a.data()));
     a.resize(std::size_t(n));
     a.erase(std::remove(a.begin(), a.end(), -1), a.end());
     return a;
@@ -102,12 +102,12 @@ class Entwickler {
 public:
     explicit Entwickler(int sets = 1)
     {
-        be->SetzePrmListe(&liste, 0, 0);
+        EXPECT_EQ(0, be->SetzePrmListe(&liste, 0, 0));
         const int parallel[3] = {1, sets, 0};
         be->SetzePrmWerte(7000, parallel, nullptr);
         int kor[30] = {};
         double korD[16] = {};
-        be->HolePrmWerte(4000, kor, korD);
+        EXPECT_EQ(0, be->HolePrmWerte(4000, kor, korD));
         kor[1] = 0;      // power curve
         kor[10] = 0;
         korD[0] = korD[1] = korD[2] = 1.0;
@@ -125,7 +125,7 @@ public:
     {
         int kor[30] = {};
         double korD[16] = {};
-        be->HolePrmWerte(4000, kor, korD);
+        EXPECT_EQ(0, be->HolePrmWerte(4000, kor, korD));
         kor[2] = maximum;
         kor[3] = phase;
         be->SetzePrmWerte(4000, kor, korD);
@@ -135,7 +135,7 @@ public:
         // The demosaicing list the function belongs to, chosen alone in
         // block 5000 (its position there is the list's index).
         int typ = -1;
-        be->FktListenTyp(f, &typ);
+        EXPECT_EQ(0, be->FktListenTyp(f, &typ));
         const int position = be->ListenTypZuIndex(typ);
         std::vector<int> wahl(14, 0);
         for (int p : {2, 6, 7})
@@ -149,7 +149,7 @@ public:
         std::vector<uint16_t> ein = mosaik;
         CI2Matrix bm{rows, columns, ein.data()};
         CI2Matrix ziel{rows, columns, nullptr};
-        be->DemosaikZielGroesse(&bm, &ziel, phase);
+        EXPECT_EQ(0, be->DemosaikZielGroesse(&bm, &ziel, phase));
         aus.rows = ziel.rows;
         aus.columns = ziel.columns;
         if (RivaVerez(f)) {

@@ -171,7 +171,7 @@ TEST(ZoomStufen, EveryKindZoomsIntoItsTargetWhichBecomesTheInput)
         EXPECT_EQ(d.samples, rgbZiel.p[k]) << k;
     }
     int threads = 0;
-    be.BildAlgorithmen->GetAnzahlThreads(&threads);
+    EXPECT_EQ(0, be.BildAlgorithmen->GetAnzahlThreads(&threads));
     EXPECT_EQ(4, threads);
 
     std::vector<uint8_t> p8(24), z8(96);

@@ -134,7 +134,7 @@ TEST(Freigabe, ListsReleaseTheirEntriesThroughTheBase)
     auto fuzzy = std::make_unique<CFuzzySet2>();
     EXPECT_EQ(1, fuzzy->InitRampen(3, 9));
     auto luts = std::make_unique<WurzelLuts000>();
-    luts->Init(64, 2, 2, 4095);
+    EXPECT_EQ(0, luts->Init(64, 2, 2, 4095));
     auto schaetzung = std::make_unique<FarbmatrixSchaetzung>();
     dm.reset();
     dv.reset();
@@ -152,17 +152,17 @@ TEST(Freigabe, ParameterListsReleaseEveryNodeAndBlock)
     const int schluessel[2] = {3, 4};
     const int werte[3] = {1, 2, 3};
     const double d[2] = {0.5, 1.5};
-    block.Set(2, schluessel, 3, werte, 2, d, "block");
+    EXPECT_EQ(0, block.Set(2, schluessel, 3, werte, 2, d, "block"));
 
     std::unique_ptr<ProzessPrmListe> liste{CreateProzessPrmListe2()};
     // Long enough that a node chain released by recursion would exhaust
     // the stack.
     for (int k = 0; k < 100000; ++k)
         ASSERT_EQ(0, liste->PushFront(block));
-    liste->RemoveAt(5);
-    liste->RemoveFirst();
-    liste->ReplaceAt(2, block);
-    liste->InsertAfter(1, block);
+    EXPECT_EQ(0, liste->RemoveAt(5));
+    EXPECT_EQ(0, liste->RemoveFirst());
+    EXPECT_EQ(0, liste->ReplaceAt(2, block));
+    EXPECT_EQ(0, liste->InsertAfter(1, block));
     liste.reset();
 
     // A chain on its own goes from its head, each node with its block.

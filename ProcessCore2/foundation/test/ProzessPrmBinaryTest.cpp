@@ -80,8 +80,8 @@ protected:
         ASSERT_EQ(back.Count(), 3);
         for (int k = 0; k < 3; ++k) {
             ProzessPrm want, got;
-            list.GetAt(k, want);
-            back.GetAt(2 - k, got);
+            EXPECT_EQ(0, list.GetAt(k, want));
+            EXPECT_EQ(0, back.GetAt(2 - k, got));
             EXPECT_STREQ(got.name, want.name) << k;
             EXPECT_EQ(got.OPrm, want.OPrm) << k;
             EXPECT_EQ(got.IPrm, want.IPrm) << k;

@@ -160,7 +160,7 @@ TEST_F(PrmList, AFailedInsertionLeavesTheListAsItWas)
         {"insert at the head", [&](ProzessPrmListe2& l) { l.InsertAfter(-1, neu); }, {"neu", "b0", "b1", "b2"}},
         {"insert in the middle", [&](ProzessPrmListe2& l) { l.InsertAfter(0, neu); }, {"b0", "neu", "b1", "b2"}},
         {"append", [&](ProzessPrmListe2& l) { l.InsertAfter(2, neu); }, {"b0", "b1", "b2", "neu"}},
-        {"replace", [&](ProzessPrmListe2& l) { l.ReplaceAt(1, neu); }, {"b0", "neu", "b2"}},
+        {"replace", [&](ProzessPrmListe2& l) { EXPECT_EQ(0, l.ReplaceAt(1, neu)); }, {"b0", "neu", "b2"}},
     };
     for (const auto& c : faelle) {
         SCOPED_TRACE(c.name);
@@ -230,7 +230,7 @@ TEST_F(PrmList, SortIsAscendingAndStable)
 
     list.Clear();
     Fill({{3, 1}, {1, 2}, {2, 2}, {1, 1}, {3, 0}, {2, 1}});
-    list.SortByKey();
+    EXPECT_EQ(0, list.SortByKey());
     EXPECT_EQ(Keys(list), (std::vector<Key>{{1, 1}, {1, 2}, {2, 1}, {2, 2}, {3, 0}, {3, 1}}));
     EXPECT_EQ(ChainFault(list), "");
 }
@@ -311,7 +311,7 @@ protected:
 
 TEST_F(PrmGrid, CornerSearchesFindTheFourNeighbours)
 {
-    list.SortByKey();
+    EXPECT_EQ(0, list.SortByKey());
     ProzessPrm out;
     struct Corner {
         int (ProzessPrmListe2::*search)(int, int, ProzessPrm&);
@@ -355,7 +355,7 @@ TEST(ProzessPrmListe2, CreatedEmptyAndLongListsReleaseWithoutDeepRecursion)
     EXPECT_EQ(list->FileName(), "");
     const ProzessPrm block = Block("x", {1});
     for (int k = 0; k < 200000; ++k)
-        list->PushFront(block);
+        ASSERT_EQ(0, list->PushFront(block));
     EXPECT_EQ(list->Count(), 200000);
     list.reset();
 }

@@ -80,7 +80,7 @@ TEST(PrmText, ExampleTextReadsIntoOneBlock)
     ASSERT_EQ(ReadText(list, kGainText), 0);
     ASSERT_EQ(list.Count(), 1);
     ProzessPrm block;
-    list.GetAt(0, block);
+    EXPECT_EQ(0, list.GetAt(0, block));
     EXPECT_STREQ(block.name, "Gain");
     EXPECT_EQ(block.OPrm, (Key{7, 7, 7}));
     EXPECT_EQ(block.IPrmLen, 0);
@@ -112,7 +112,7 @@ TEST(PrmText, BufferReaderAcceptsEveryLineEndAndAbsorbsBlankLines)
         EXPECT_EQ(ReadText(list, c.text), 0) << c.label;
         EXPECT_EQ(Keys(list), (std::vector<Key>{{2}, {1}})) << c.label;
         ProzessPrm b;
-        list.GetAt(0, b);
+        EXPECT_EQ(0, list.GetAt(0, b));
         EXPECT_EQ(b.IPrm, (Key{20})) << c.label;
         EXPECT_EQ(b.DPrm, (std::vector<double>{2.5})) << c.label;
     }
@@ -207,7 +207,7 @@ TEST(PrmText, FieldsAreScannedTolerantly)
     ASSERT_EQ(ReadText(list, text), 0);
     ASSERT_EQ(list.Count(), 2);
     ProzessPrm b;
-    list.GetAt(1, b);
+    EXPECT_EQ(0, list.GetAt(1, b));
     EXPECT_EQ(std::string(b.name), std::string(255, 'n'));
     // A field without a number takes the value before it (0 first); missing
     // trailing fields repeat the last value.
@@ -216,7 +216,7 @@ TEST(PrmText, FieldsAreScannedTolerantly)
     EXPECT_EQ(b.DPrm, (std::vector<double>{-100.0}));
     // Arrays of length 0 may be the bare keyword, and so may the name line
     // of an empty name.
-    list.GetAt(0, b);
+    EXPECT_EQ(0, list.GetAt(0, b));
     EXPECT_STREQ(b.name, "");
     EXPECT_EQ(b.OPrmLen + b.IPrmLen + b.DPrmLen, 0);
 }
@@ -289,12 +289,12 @@ TEST(PrmText, FileRoundTripReversesTheOrderAndRoundsToSixDecimals)
     ASSERT_EQ(back.ReadFile(dir.Dir(), "abc.prm"), 0);
     EXPECT_EQ(Names(back), (std::vector<std::string>{"C", "B", "A"}));
     ProzessPrm a;
-    back.GetAt(2, a);
+    EXPECT_EQ(0, back.GetAt(2, a));
     EXPECT_EQ(a.OPrm, (Key{2, 1, 0}));
     EXPECT_EQ(a.IPrm, (Key{1, -2}));
     EXPECT_EQ(a.DPrm, (std::vector<double>{0.123457}));
     ProzessPrm b;
-    back.GetAt(1, b);
+    EXPECT_EQ(0, back.GetAt(1, b));
     EXPECT_EQ(b.DPrm, (std::vector<double>{0.0}));
 
     // Written and read once more, the first order returns.
@@ -373,6 +373,6 @@ TEST(PrmText, NumbersIgnoreAndKeepTheHostLocale)
     EXPECT_EQ(hostAfter, host);
     EXPECT_NE(text.find("DPrm \t 1.500000 \t -0.250000\r\n"), std::string::npos) << chosen;
     ProzessPrm block;
-    list.GetAt(0, block);
+    EXPECT_EQ(0, list.GetAt(0, block));
     EXPECT_EQ(block.DPrm, (std::vector<double>{1.5, -0.25})) << chosen;
 }

@@ -68,7 +68,7 @@ struct Rgb8 {
     C3I1Matrix m;
     Rgb8()
     {
-        m.Allokieren(kZeilen, kSpalten, 0);
+        EXPECT_EQ(0, m.Allokieren(kZeilen, kSpalten, 0));
         std::memset(m.data, 0x5a, std::size_t(kZeilen) * kSpalten * 3);
     }
     ~Rgb8() { m.Freigeben(); }

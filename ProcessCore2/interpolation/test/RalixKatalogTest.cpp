@@ -120,7 +120,7 @@ Ergebnis Entwickeln(RalixInterpolationsInterface1* f, const Fall& fall, Format f
     EXPECT_EQ(0, f->SetzeEinstellung(21001, zeiger));
     if (fall.art == Art::Entwicklung8) {
         C3I1Matrix rgb;
-        rgb.Allokieren(kZeilen, kSpalten, 0);
+        EXPECT_EQ(0, rgb.Allokieren(kZeilen, kSpalten, 0));
         std::fill(rgb.data, rgb.data + 3 * n, uint8_t(7));
         e.status = f->BildEntwicklungRGB8(fall.nummer, &m, &rgb);
         e.maximum = 255;
