@@ -43,12 +43,16 @@ public:
     KitEntwicklung(DemosaikWahl wahl, const std::string& text, int maximum, int modus, int sets, int farbStufe = -1)
         : maximum_(maximum)
     {
+        // A set-up the facade refuses leaves the kit not ready: timing a
+        // refused development would time nothing.
         if (wahl.fkt < 0) {
             if (text.empty() || prm_.ReadTextBuffer(int(text.size()), text.c_str()) != 0)
                 return;
-            be_->SetzePrmListe(&prm_, 0, 0);
+            if (be_->SetzePrmListe(&prm_, 0, 0) != 0)
+                return;
         } else {
-            be_->SetzePrmListe(&prm_, 0, 0);
+            if (be_->SetzePrmListe(&prm_, 0, 0) != 0)
+                return;
             // Block 5000: the chosen demosaicing list's position (2: 3000,
             // 6: 12000, 7: 13000) at variant 0, the other two off.
             int wahlBlock[14] = {};
@@ -69,7 +73,8 @@ public:
         // with exponent 1, the frame's maximum.
         int ki[30] = {};
         double kd[16] = {};
-        be_->HolePrmWerte(4000, ki, kd);
+        if (be_->HolePrmWerte(4000, ki, kd) != 0)
+            return;
         ki[1] = 0;
         ki[2] = maximum;
         kd[0] = kd[1] = kd[2] = 1.0;

@@ -95,14 +95,8 @@ function(kit_status_check)
         endif()
       endforeach()
       set(batch ${work}/batch${id}.cpp)
-      set(old "")
-      if(EXISTS ${batch})
-        file(READ ${batch} old)
-      endif()
       # Rewritten only when it changes, so a configure run parses nothing again.
-      if(NOT old STREQUAL content)
-        file(WRITE ${batch} "${content}")
-      endif()
+      kit_write_if_changed(${batch} "${content}")
       set(stamp ${work}/batch${id}.stamp)
       add_custom_command(OUTPUT ${stamp}
         COMMAND ${KIT_STATUS_CHECK_COMMAND}

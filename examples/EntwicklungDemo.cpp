@@ -120,16 +120,23 @@ int main(int argc, char** argv)
     }
 
     std::unique_ptr<BildEntwicklungInterface1> be(ErzeugeBildEntwicklungInterface1(0));
-    be->SetzePrmListe(&liste, 0, 0);
     // The frame's own description, set before every frame: black level,
     // maximum and Bayer phase; the maximum also for the tone tables.
     int korrektur[30] = {};
     double korrekturD[16] = {};
-    be->HolePrmWerte(4000, korrektur, korrekturD);
-    korrektur[2] = frame.maximum;
-    be->SetzePrmWerte(4000, korrektur, korrekturD);
     const int inOut[11] = {0, 0, frame.maximum, 0, 0, 0, 0, 0, 0, 0, 0};
-    be->SetzePrmWerte(6000, inOut, nullptr);
+    int status = be->SetzePrmListe(&liste, 0, 0);
+    if (status == 0)
+        status = be->HolePrmWerte(4000, korrektur, korrekturD);
+    korrektur[2] = frame.maximum;
+    if (status == 0)
+        status = be->SetzePrmWerte(4000, korrektur, korrekturD);
+    if (status == 0)
+        status = be->SetzePrmWerte(6000, inOut, nullptr);
+    if (status != 0) {
+        std::cerr << "the parameter text " << parameters << " cannot be set (" << status << ")\n";
+        return 1;
+    }
 
     std::vector<uint16_t> mosaik(std::size_t(frame.rows) * std::size_t(frame.columns));
     for (int r = 0; r < frame.rows; ++r)
