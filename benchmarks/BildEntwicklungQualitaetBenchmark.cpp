@@ -289,7 +289,8 @@ std::vector<Zeile> AlleZeilen()
     for (int fkt : {0, 36, 37}) {
         int nummern[256];
         int n = 0;
-        be->FktAlgorithmen(fkt, 256, &n, nummern);
+        if (be->FktAlgorithmen(fkt, 256, &n, nummern) != 0)
+            n = 0;  // no choices to list, and none timed
         for (int i = 1; i < n; ++i) {
             const DemosaikWahl wahl{fkt, nummern[i]};
             zeilen.push_back({"Kit/" + std::to_string(fkt) + "/" + std::to_string(nummern[i]),

@@ -53,11 +53,11 @@ int Rauschen(BildEntwicklungInterface1& be, StufenEbenen& ein, StufenEbenen& aus
     return be.RGBNoiseFilterParallel(kRauschfilter);
 }
 
-void Schaerfe(BildEntwicklungInterface1& be, CI2Matrix& ein, CI2Matrix& aus)
+int Schaerfe(BildEntwicklungInterface1& be, CI2Matrix& ein, CI2Matrix& aus)
 {
     be.BmI2Ein = &ein;
     be.BmI2Aus = &aus;
-    be.BMSharpFilterParallel(-1);
+    return be.BMSharpFilterParallel(-1);
 }
 
 void Funktion6(benchmark::State& state)
@@ -99,15 +99,20 @@ void Funktion81(benchmark::State& state)
         std::vector<uint16_t> s(mosaik.size());
         CI2Matrix seriell{kSide, kSide, s.data()};
         auto eins = StufenFassade(1);
-        Schaerfe(*eins, ein, seriell);
-        Schaerfe(*be, ein, aus);
+        if (Schaerfe(*eins, ein, seriell) != 0 || Schaerfe(*be, ein, aus) != 0) {
+            state.SkipWithError("the sharpening refused the frame");
+            return;
+        }
         if (s != ergebnis) {
             state.SkipWithError("bands differ from the serial run");
             return;
         }
     }
     for (auto _ : state) {
-        Schaerfe(*be, ein, aus);
+        if (Schaerfe(*be, ein, aus) != 0) {
+            state.SkipWithError("the sharpening refused the frame");
+            break;
+        }
         benchmark::ClobberMemory();
     }
     BenchmarkRate(state, 1);

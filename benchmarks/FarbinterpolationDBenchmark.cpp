@@ -47,7 +47,8 @@ template <class T> std::unique_ptr<BMFarbinterpolationD000> Make()
 {
     auto o = std::make_unique<T>();
     const int record[8] = {0, 0, 0, 0, 2, 1, 100, 2};
-    o->SetzeParameter(record, nullptr);
+    // The D classes answer a fixed value whether they take the record or not.
+    static_cast<void>(o->SetzeParameter(record, nullptr));
     return o;
 }
 

@@ -39,34 +39,37 @@ void Operation(benchmark::State& state, Op op)
     std::unique_ptr<BildAlgorithmenInterface> f(ErzeugeBildAlgorithmenInterface1(16383));
     OperationenFrames& fr = OperationenFrame();
     for (auto _ : state)
-        op(f.get(), &fr.in, &fr.out);
+        if (op(f.get(), &fr.in, &fr.out) != 0) {
+            state.SkipWithError("the operation refused the frame");
+            break;
+        }
     BenchmarkRate(state);
 }
 
 void Schachbrett1(benchmark::State& state)
 {
     Operation(state, [](BildAlgorithmenInterface* f, CI2Matrix* in, CI2Matrix* out) {
-        f->SchachbrettFilter(1, in, out, 1);
+        return f->SchachbrettFilter(1, in, out, 1);
     });
 }
 
 void Schachbrett4(benchmark::State& state)
 {
     Operation(state, [](BildAlgorithmenInterface* f, CI2Matrix* in, CI2Matrix* out) {
-        f->SchachbrettFilter(1, in, out, 4);
+        return f->SchachbrettFilter(1, in, out, 4);
     });
 }
 
 void Kasten2(benchmark::State& state)
 {
     Operation(state,
-              [](BildAlgorithmenInterface* f, CI2Matrix* in, CI2Matrix* out) { f->KastenFilterBild(2, in, out, 0); });
+              [](BildAlgorithmenInterface* f, CI2Matrix* in, CI2Matrix* out) { return f->KastenFilterBild(2, in, out, 0); });
 }
 
 void Median1(benchmark::State& state)
 {
     Operation(state,
-              [](BildAlgorithmenInterface* f, CI2Matrix* in, CI2Matrix* out) { f->MedianFilterBild(1, in, out, 0); });
+              [](BildAlgorithmenInterface* f, CI2Matrix* in, CI2Matrix* out) { return f->MedianFilterBild(1, in, out, 0); });
 }
 
 // Each iteration steps a fresh copy of the frame against a reference that
@@ -77,13 +80,19 @@ void Tiefpass2(benchmark::State& state)
     std::unique_ptr<BildAlgorithmenInterface> f(ErzeugeBildAlgorithmenInterface1(16383));
     std::vector<uint16_t> erstes = fixtures::Noisy(kSide, kSide, 6000, 1500, 0x1234, 0x3fff);
     CI2Matrix e{kSide, kSide, erstes.data()};
-    f->InitRekursivenTiefpassReferenz(&e, 0);
+    if (f->InitRekursivenTiefpassReferenz(&e, 0) != 0) {
+        state.SkipWithError("the low-pass refused its reference");
+        return;
+    }
     OperationenFrames& fr = OperationenFrame();
     for (auto _ : state) {
         state.PauseTiming();
         fr.output = fr.input;
         state.ResumeTiming();
-        f->RekursiverTiefpassStep(&fr.out, 2);
+        if (f->RekursiverTiefpassStep(&fr.out, 2) != 0) {
+            state.SkipWithError("the low-pass refused the frame");
+            break;
+        }
     }
     BenchmarkRate(state);
 }

@@ -53,7 +53,8 @@ void KreuzKorrelationAchtBaender(benchmark::State& state)
 {
     Lauf(state, [](BildAlgorithmenInterface1& f, Bild& b) {
         const int allgemein[3] = {16383, 8, 0};
-        f.SetzePrmWerte(2200, allgemein, nullptr);
+        if (const int s = f.SetzePrmWerte(2200, allgemein, nullptr); s != 0)
+            return s;
         return f.FFTKreuzKorrelation(&b.A, &b.B, &b.O, 1);
     });
 }

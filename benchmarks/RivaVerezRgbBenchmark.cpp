@@ -36,7 +36,7 @@ struct Daten {
     std::unique_ptr<RalixInterpolationsInterface1> fassade = [this] {
         std::unique_ptr<RalixInterpolationsInterface1> f(ErzeugeRalixInterpolationsInterface1(0x3fff));
         const uint64_t werte[4] = {0, 0, 0, reinterpret_cast<uintptr_t>(tabelle.data())};
-        f->SetzeEinstellung(21001, werte);
+        static_cast<void>(f->SetzeEinstellung(21001, werte));  // only stores the table's address
         return f;
     }();
 };

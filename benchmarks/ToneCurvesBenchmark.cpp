@@ -39,7 +39,10 @@ void LookUp(benchmark::State& state)
     const std::vector<uint16_t> t = Tabelle();
     CI2Matrix bild{kSide, kSide, frame.data()};
     for (auto _ : state) {
-        f->LookUpTransformation2(kLetzter, t.data(), &bild, 0);
+        if (f->LookUpTransformation2(kLetzter, t.data(), &bild, 0) != 0) {
+            state.SkipWithError("the table was refused");
+            break;
+        }
         benchmark::ClobberMemory();
     }
     BenchmarkRate(state, 1);
@@ -55,7 +58,10 @@ void LookUpRGB(benchmark::State& state)
     C3I2Matrizen bild;
     bild.Init(kSide, kSide, p[0].data(), p[1].data(), p[2].data());
     for (auto _ : state) {
-        f->LookUpTransformation2RGB(kLetzter, t.data(), &bild);
+        if (f->LookUpTransformation2RGB(kLetzter, t.data(), &bild) != 0) {
+            state.SkipWithError("the table was refused");
+            break;
+        }
         benchmark::ClobberMemory();
     }
     BenchmarkRate(state, 3);

@@ -75,7 +75,10 @@ void BlockMittelStreifen(benchmark::State& state)
 {
     omp_set_num_threads(int(state.range(0)));
     std::unique_ptr<BildAlgorithmenInterface1> f{ErzeugeBildAlgorithmenInterface1(16383)};
-    f->SetAnzahlThreads(kVerkleinerungBands);
+    if (f->SetAnzahlThreads(kVerkleinerungBands) != 0) {
+        state.SkipWithError("the stripe count was refused");
+        return;
+    }
     std::vector<uint16_t> in = Input();
     std::vector<uint16_t> out(in.size() / 4);
     CI2Matrix s{kSide, kSide, in.data()}, t{kSide / 2, kSide / 2, out.data()};

@@ -26,7 +26,10 @@ void WeissAbgleichFestkomma(benchmark::State& state)
     CI2Matrix bild{kSide, kSide, frame.data()};
     const double weiss[3] = {1.0, 1.0, 1.0};
     for (auto _ : state) {
-        f->WeissAbgleich(16383, weiss, 4, 64, &bild, 0);
+        if (f->WeissAbgleich(16383, weiss, 4, 64, &bild, 0) != 0) {
+            state.SkipWithError("the white balance refused the frame");
+            break;
+        }
         benchmark::ClobberMemory();
     }
     BenchmarkRate(state);
@@ -41,7 +44,10 @@ void BlackShading(benchmark::State& state)
     std::vector<uint16_t> dunkel(frame.size(), 64);
     CI2Matrix bild{kSide, kSide, frame.data()}, d{kSide, kSide, dunkel.data()};
     for (auto _ : state) {
-        f->BlackShading(16383, 64, &bild, &d, 0);
+        if (f->BlackShading(16383, 64, &bild, &d, 0) != 0) {
+            state.SkipWithError("the shading refused the frame");
+            break;
+        }
         benchmark::ClobberMemory();
     }
     BenchmarkRate(state);
@@ -51,12 +57,18 @@ void BlackShadingParallel(benchmark::State& state)
 {
     BenchmarkThreads threads(int(state.range(0)));
     std::unique_ptr<BildAlgorithmenInterface1> f{ErzeugeBildAlgorithmenInterface1(16383)};
-    f->SetAnzahlThreads(int(state.range(1)));
+    if (f->SetAnzahlThreads(int(state.range(1))) != 0) {
+        state.SkipWithError("the stripe count was refused");
+        return;
+    }
     std::vector<uint16_t> frame = fixtures::Random(kSide, kSide, 7u);
     std::vector<uint16_t> dunkel(frame.size(), 64);
     CI2Matrix bild{kSide, kSide, frame.data()}, d{kSide, kSide, dunkel.data()};
     for (auto _ : state) {
-        f->BlackShadingParallel(16383, 64, &bild, &d, 0);
+        if (f->BlackShadingParallel(16383, 64, &bild, &d, 0) != 0) {
+            state.SkipWithError("the shading refused the frame");
+            break;
+        }
         benchmark::ClobberMemory();
     }
     BenchmarkRate(state);
